@@ -1,0 +1,42 @@
+// Shared plumbing of the platform core; not part of the public API.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plat::detail {
+
+// Each core module registers a function that puts its state back to how a
+// freshly started program finds it; InstallBackend runs them all.
+using ResetFn = void (*)();
+struct ResetHook {
+    explicit ResetHook(ResetFn fn);
+};
+void ResetAll();
+
+// ---- pacing (time.cpp) ----
+// Called by Graphics: Flip(-1) holds this rate from now on.
+void StartFramePacing(int hertz);
+// Waits for the next frame deadline of Flip(-1).
+void WaitFrameDeadline();
+
+// ---- event delivery (time.cpp) ----
+// Flip and WaitTimer deliver pending input after their wait.
+void PumpAtFrame();
+// Every input or clock query calls this; it delivers input only while the
+// program is in a busy loop that has not flipped for a while.
+void PumpFromQuery();
+
+// ---- drawing (display.cpp) ----
+// The back buffer, 640 x 480 0xAARRGGBB.
+uint32_t* BackBuffer();
+int BackBufferWidth();
+int BackBufferHeight();
+
+// ---- audio (mixer) ----
+class MixerAccess;
+
+// Sample rate every sound is resampled to at load time.
+constexpr int kMixerRate = 44100;
+
+}  // namespace plat::detail
