@@ -1,0 +1,7 @@
+#include "game/vehicle.hpp"
+
+namespace game {
+
+plat::List<typ_vehicle> typ_vehicle::list = plat::CreateList<typ_vehicle>();
+
+}  // namespace game
