@@ -1,1 +1,8 @@
-// Placeholder so the library has a source until its first real file lands.
+// Placeholder until start-up lands: opens nothing and ends at once.
+#include "game/game.hpp"
+
+namespace game {
+
+int run() { return 0; }
+
+}  // namespace game

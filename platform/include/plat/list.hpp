@@ -31,7 +31,9 @@ public:
         ~iterator() {
             if (list_) list_->end_walk();
         }
-        const Ref& operator*() const { return list_->slots_[index_]; }
+        // The iterator holds its own reference, so the element stays valid
+        // for the whole loop body even when it is removed from the list.
+        const Ref& operator*() const { return current_; }
         iterator& operator++() {
             ++index_;
             skip();
@@ -42,9 +44,11 @@ public:
     private:
         void skip() {
             while (index_ < list_->slots_.size() && !list_->slots_[index_]) ++index_;
+            current_ = index_ < list_->slots_.size() ? list_->slots_[index_] : nullptr;
         }
         TList* list_;
         std::size_t index_;
+        Ref current_;
     };
 
     iterator begin() { return iterator(this, 0); }

@@ -1,0 +1,118 @@
+// Byte streams on files: one character per byte, no text translation.
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+
+#include "internal.hpp"
+#include "plat/journal.hpp"
+#include "plat/platform.hpp"
+
+namespace plat {
+
+struct StreamData {
+    std::FILE* file = nullptr;
+    std::string path;  // as the program named it
+    int64_t size = 0;  // of the file when opened for reading; grows with writes
+    int64_t pos = 0;
+    bool writing = false;
+
+    ~StreamData() { close(); }
+    void close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+};
+
+namespace {
+
+Stream Open(const std::string& path, bool writing) {
+    Journal& j = GetJournal();
+    if (j.enabled) j.files.push_back({writing ? "WriteFile" : "ReadFile", path});
+    std::string resolved = ResolvePath(path);
+    if (resolved.empty()) return nullptr;
+    struct stat st;
+    if (!writing && (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) return nullptr;
+    std::FILE* f = std::fopen(resolved.c_str(), writing ? "wb" : "rb");
+    if (!f) return nullptr;
+    auto s = std::make_shared<StreamData>();
+    s->file = f;
+    s->path = path;
+    s->writing = writing;
+    if (!writing) {
+        std::fseek(f, 0, SEEK_END);
+        s->size = std::ftell(f);
+        std::fseek(f, 0, SEEK_SET);
+        if (s->size < 0) s->size = 0;
+    }
+    return s;
+}
+
+}  // namespace
+
+Stream ReadFile(const std::string& path) { return Open(path, false); }
+
+Stream WriteFile(const std::string& path) { return Open(path, true); }
+
+void CloseFile(const Stream& stream) {
+    if (!stream) return;
+    Journal& j = GetJournal();
+    if (j.enabled) j.files.push_back({"CloseFile", stream->path});
+    stream->close();
+}
+
+int64_t ReadBytes(const Stream& stream, void* dst, int64_t n) {
+    if (!stream || !stream->file || stream->writing || n <= 0) return 0;
+    std::size_t got = std::fread(dst, 1, static_cast<std::size_t>(n), stream->file);
+    stream->pos += static_cast<int64_t>(got);
+    return static_cast<int64_t>(got);
+}
+
+void WriteBytes(const Stream& stream, const void* src, int64_t n) {
+    if (!stream || !stream->file || !stream->writing || n <= 0) return;
+    std::size_t put = std::fwrite(src, 1, static_cast<std::size_t>(n), stream->file);
+    stream->pos += static_cast<int64_t>(put);
+    if (stream->pos > stream->size) stream->size = stream->pos;
+}
+
+int ReadByte(const Stream& stream) {
+    unsigned char byte = 0;
+    if (ReadBytes(stream, &byte, 1) != 1) throw StreamReadError{stream ? stream->path : ""};
+    return byte;
+}
+
+std::string ReadLine(const Stream& stream) {
+    std::string line;
+    if (!stream || !stream->file || stream->writing) return line;
+    for (;;) {
+        int c = std::fgetc(stream->file);
+        if (c == EOF) break;
+        ++stream->pos;
+        if (c == '\n' || c == 0) break;
+        if (c == '\r') continue;
+        line.push_back(static_cast<char>(c));
+    }
+    return line;
+}
+
+void WriteLine(const Stream& stream, const std::string& text) {
+    WriteBytes(stream, text.data(), static_cast<int64_t>(text.size()));
+    WriteBytes(stream, "\r\n", 2);
+}
+
+int Eof(const Stream& stream) {
+    if (!stream || !stream->file) return 1;
+    return stream->pos >= stream->size ? 1 : 0;
+}
+
+int64_t StreamPos(const Stream& stream) { return stream ? stream->pos : 0; }
+
+int64_t StreamSize(const Stream& stream) { return stream ? stream->size : 0; }
+
+void SeekStream(const Stream& stream, int64_t position) {
+    if (!stream || !stream->file) return;
+    if (position < 0) position = 0;
+    if (std::fseek(stream->file, static_cast<long>(position), SEEK_SET) == 0) stream->pos = position;
+}
+
+}  // namespace plat

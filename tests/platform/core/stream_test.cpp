@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include "plat/headless.hpp"
+#include "plat/platform.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace {
+
+using testing_support::ScratchDir;
+
+class Streams : public ::testing::Test {
+protected:
+    void SetUp() override { plat::InstallHeadless({.root = dir.str()}); }
+    std::vector<std::string> AllLines(const std::string& name) {
+        plat::Stream s = plat::ReadFile(name);
+        std::vector<std::string> lines;
+        while (!plat::Eof(s)) lines.push_back(plat::ReadLine(s));
+        plat::CloseFile(s);
+        return lines;
+    }
+    ScratchDir dir;
+};
+
+TEST_F(Streams, LinesEndAtLineFeedZeroOrEndAndDropEveryCarriageReturn) {
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"a=1\nb=2\n", {"a=1", "b=2"}},
+        {"a=1\r\nb=2", {"a=1", "b=2"}},
+        {"a=1\rb=2\r", {"a=1b=2"}},  // bare CR: one line
+        {std::string("a\0b\n", 4), {"a", "b"}},
+        {"x\r\r\ny", {"x", "y"}},
+        {"\n\n", {"", ""}},
+        {"\xe9\xff\n", {"\xe9\xff"}},  // bytes stay bytes
+    };
+    for (const auto& c : cases) {
+        dir.write("t.dat", c.bytes);
+        EXPECT_EQ(AllLines("t.dat"), c.lines);
+    }
+}
+
+TEST_F(Streams, EofIsTrueOnEmptyFileBeforeAnyRead) {
+    dir.write("empty.dat", "");
+    plat::Stream s = plat::ReadFile("empty.dat");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(plat::Eof(s), 1);
+    EXPECT_EQ(plat::ReadLine(s), "");  // a read at the end gives an empty line
+}
+
+TEST_F(Streams, WriteLineEndsWithCrLfAndWriteFileTruncates) {
+    dir.write("config.dat", "old contents that are longer\r\n");
+    plat::Stream s = plat::WriteFile("config.dat");
+    ASSERT_TRUE(s);
+    plat::WriteLine(s, "Fullscreen=0");
+    plat::WriteLine(s, "");
+    plat::CloseFile(s);
+    EXPECT_EQ(dir.read("config.dat"), "Fullscreen=0\r\n\r\n");
+}
+
+TEST_F(Streams, ReadByteThrowsAtTheEndAndPositionsAreAbsolute) {
+    dir.write("b.bin", std::string("\x01\x02\xff", 3));
+    plat::Stream s = plat::ReadFile("b.bin");
+    EXPECT_EQ(plat::ReadByte(s), 1);
+    EXPECT_EQ(plat::StreamPos(s), 1);
+    plat::SeekStream(s, 2);
+    EXPECT_EQ(plat::ReadByte(s), 255);
+    EXPECT_EQ(plat::Eof(s), 1);
+    EXPECT_THROW(plat::ReadByte(s), plat::StreamReadError);
+    plat::SeekStream(s, 0);
+    EXPECT_EQ(plat::Eof(s), 0);
+    EXPECT_EQ(plat::ReadByte(s), 1);
+}
+
+TEST_F(Streams, BackslashPathsResolveBelowTheRootIgnoringCase) {
+    dir.write("data/levels/1.fmp", "map");
+    dir.write("Media/Sounds/Jump.ogg", "ogg");
+    EXPECT_EQ(plat::FileType("data\\levels\\1.fmp"), 1);
+    EXPECT_EQ(plat::FileType("data\\levels"), 2);
+    EXPECT_EQ(plat::FileType("data\\levels\\2.fmp"), 0);
+    EXPECT_EQ(plat::FileType("media\\sounds\\jump.ogg"), 1);
+    plat::Stream s = plat::ReadFile("media\\sounds\\jump.ogg");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(plat::ReadLine(s), "ogg");
+    EXPECT_FALSE(plat::ReadFile("data\\levels"));  // a folder is not a file
+    EXPECT_FALSE(plat::ReadFile("nothing.dat"));
+}
+
+TEST_F(Streams, NullStreamsAreHarmless) {
+    plat::Stream none;
+    EXPECT_EQ(plat::ReadLine(none), "");
+    EXPECT_EQ(plat::Eof(none), 1);
+    plat::WriteLine(none, "x");
+    plat::CloseFile(none);
+    EXPECT_THROW(plat::ReadByte(none), plat::StreamReadError);
+    EXPECT_FALSE(plat::WriteFile("no/such/folder/x.dat"));
+}
+
+TEST_F(Streams, TheJournalRecordsFileCallsInOrder) {
+    dir.write("a.dat", "1");
+    plat::FileType("config.dat");
+    plat::CloseFile(plat::ReadFile("a.dat"));
+    plat::CloseFile(plat::WriteFile("config.dat"));
+    const auto& files = plat::GetJournal().files;
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_EQ(files[0].op, "FileType");
+    EXPECT_EQ(files[1].op, "ReadFile");
+    EXPECT_EQ(files[2].op, "CloseFile");
+    EXPECT_EQ(files[3].op, "WriteFile");
+    EXPECT_EQ(files[3].arg, "config.dat");
+}
+
+}  // namespace
