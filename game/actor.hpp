@@ -12,7 +12,7 @@ struct typ_vehicle;
 struct typ_portal;
 struct typ_sprite;
 
-struct typ_actor {
+struct typ_actor : std::enable_shared_from_this<typ_actor> {
     float frame = 0;       // animation counter; its whole part is the cell drawn
     float x = 0, y = 0;    // centre in map pixels
     int typ = 0;           // kind 0..10: 0 player, 1-6 enemies, 7-8 water enemies, 9-10 bosses
@@ -29,7 +29,7 @@ struct typ_actor {
     int jumpdelay = 0;     // 1 while a rise may be cut short by releasing jump
     float breath = 0;      // seconds of air left in water
     float invincible = 0;  // seconds during which kill has no effect
-    std::shared_ptr<typ_sprite> sprite;  // sheet the body is drawn from (not owned)
+    const typ_sprite* sprite = nullptr;  // sheet the body is drawn from (a global sprite)
     int ydir = 0;          // bobbing direction of a flyer, +1 down or -1 up
 
     // Every actor of the level in creation order; owns them.
