@@ -1,0 +1,206 @@
+#include "game/globals.hpp"
+
+#include "game/sound.hpp"
+
+// The object types of the other areas; each header declares its list.
+#if __has_include("game/misc.hpp")
+#include "game/misc.hpp"
+#define HAVE_TYP_MISC 1
+#endif
+#if __has_include("game/portal.hpp")
+#include "game/portal.hpp"
+#define HAVE_TYP_PORTAL 1
+#endif
+#if __has_include("game/actor.hpp")
+#include "game/actor.hpp"
+#define HAVE_TYP_ACTOR 1
+#endif
+#if __has_include("game/projectile.hpp")
+#include "game/projectile.hpp"
+#define HAVE_TYP_PROJECTILE 1
+#endif
+#if __has_include("game/vehicle.hpp")
+#include "game/vehicle.hpp"
+#define HAVE_TYP_VEHICLE 1
+#endif
+#if __has_include("game/collectable.hpp")
+#include "game/collectable.hpp"
+#define HAVE_TYP_COLLECTABLE 1
+#endif
+
+namespace game {
+
+int scrlx = 0, scrly = 0;
+float bufferx = 64, buffery = 96;
+
+std::shared_ptr<MappyMap> map;
+plat::Image img_foreground, img_midground, img_background;
+int levelexit = 0;
+float leveltimer = 0;
+plat::Timer timer;
+
+std::string menumain[3] = {"Play Game", "Options", "Quit"};
+std::string menugame[4] = {"Resume", "Options", "Retry Level", "Exit to title"};
+std::string menuover[2] = {"Yes", "No"};
+std::string menuoptions[11];
+
+int currentlives = 3;
+int currentscore = 0;
+int currentaotearoa[8] = {};
+int debugmode = 0;
+
+int fullscreen = 0;
+int volume_music = 10;
+int volume_sound = 10;
+int control_left = 37, control_right = 39, control_up = 38, control_down = 40,
+    control_shoot = 90, control_jump = 88;
+int level_reached = 1;
+
+std::string endgamecredits[100];
+float data_actors[11][14] = {};
+int data_levels[17][8] = {};
+std::string data_levelnames[18];
+float data_weapons[8][8] = {};
+float data_vehicles[8][14] = {};
+int checkpoint[2][3] = {};
+
+std::shared_ptr<typ_actor> player;
+float jump = 20.0f / 3.0f;
+float gravity = jump / 30.0f;
+
+int joyon = 0;
+int joycheck = 0;
+
+plat::Channel musicchannel;
+int musicnumber = -1;
+
+typ_sprite spr_pibbit, spr_projectiles, spr_vehicles, spr_collectables, spr_enemies,
+    spr_waterenemies, spr_misc, spr_water, spr_mapicons, spr_levelicons, spr_accessories,
+    spr_elevator, spr_explosion, spr_1up, spr_bubble, spr_logo, spr_bosses, spr_damage;
+
+plat::Image img_map, img_end;
+typ_text txt_main, txt_small, txt_tiny;
+
+plat::Sound snd_weapons[8];
+plat::Sound snd_vehicles[8];
+plat::Sound snd_die[11];
+plat::Sound snd_levelexit[5];
+plat::Sound snd_jump, snd_collect, snd_menuenter, snd_menumove, snd_balloonon, snd_balloonpop,
+    snd_cage, snd_splashin, snd_splashout, snd_explosion, snd_ufo, snd_beam;
+
+namespace {
+struct LevelNamesInit {
+    LevelNamesInit() { data_levelnames[17] = "End cutscene"; }
+} level_names_init;
+}  // namespace
+
+void CreateObjectLists() {
+#ifdef HAVE_TYP_MISC
+    typ_misc::list = plat::CreateList<typ_misc>();
+#endif
+#ifdef HAVE_TYP_PORTAL
+    typ_portal::list = plat::CreateList<typ_portal>();
+#endif
+#ifdef HAVE_TYP_ACTOR
+    typ_actor::list = plat::CreateList<typ_actor>();
+#endif
+#ifdef HAVE_TYP_PROJECTILE
+    typ_projectile::list = plat::CreateList<typ_projectile>();
+#endif
+#ifdef HAVE_TYP_VEHICLE
+    typ_vehicle::list = plat::CreateList<typ_vehicle>();
+#endif
+#ifdef HAVE_TYP_COLLECTABLE
+    typ_collectable::list = plat::CreateList<typ_collectable>();
+#endif
+    typ_sound::list = plat::CreateList<typ_sound>();
+}
+
+template <typename T, std::size_t N>
+static void fill(T (&a)[N], const T& v) {
+    for (auto& x : a) x = v;
+}
+template <typename T, std::size_t N, std::size_t M>
+static void fill(T (&a)[N][M], const T& v) {
+    for (auto& row : a) fill(row, v);
+}
+
+void ResetGlobals() {
+    scrlx = scrly = 0;
+    bufferx = static_cast<float>(scrnw / 10);
+    buffery = static_cast<float>(scrnh / 5);
+    map.reset();
+    img_foreground.reset();
+    img_midground.reset();
+    img_background.reset();
+    levelexit = 0;
+    leveltimer = 0;
+    timer.reset();
+
+    menumain[0] = "Play Game";
+    menumain[1] = "Options";
+    menumain[2] = "Quit";
+    menugame[0] = "Resume";
+    menugame[1] = "Options";
+    menugame[2] = "Retry Level";
+    menugame[3] = "Exit to title";
+    menuover[0] = "Yes";
+    menuover[1] = "No";
+    fill(menuoptions, std::string());
+
+    currentlives = 3;
+    currentscore = 0;
+    fill(currentaotearoa, 0);
+    debugmode = 0;
+
+    fullscreen = 0;
+    volume_music = 10;
+    volume_sound = 10;
+    control_left = 37;
+    control_right = 39;
+    control_up = 38;
+    control_down = 40;
+    control_shoot = 90;
+    control_jump = 88;
+    level_reached = 1;
+
+    fill(endgamecredits, std::string());
+    fill(data_actors, 0.0f);
+    fill(data_levels, 0);
+    fill(data_levelnames, std::string());
+    data_levelnames[17] = "End cutscene";
+    fill(data_weapons, 0.0f);
+    fill(data_vehicles, 0.0f);
+    fill(checkpoint, 0);
+
+    player.reset();
+    jump = 20.0f / 3.0f;
+    gravity = jump / 30.0f;
+    joyon = 0;
+    joycheck = 0;
+    musicchannel.reset();
+    musicnumber = -1;
+
+    for (typ_sprite* s :
+         {&spr_pibbit, &spr_projectiles, &spr_vehicles, &spr_collectables, &spr_enemies,
+          &spr_waterenemies, &spr_misc, &spr_water, &spr_mapicons, &spr_levelicons,
+          &spr_accessories, &spr_elevator, &spr_explosion, &spr_1up, &spr_bubble, &spr_logo,
+          &spr_bosses, &spr_damage})
+        *s = typ_sprite{};
+    img_map.reset();
+    img_end.reset();
+    txt_main = txt_small = txt_tiny = typ_text{};
+
+    fill(snd_weapons, plat::Sound());
+    fill(snd_vehicles, plat::Sound());
+    fill(snd_die, plat::Sound());
+    fill(snd_levelexit, plat::Sound());
+    for (plat::Sound* s : {&snd_jump, &snd_collect, &snd_menuenter, &snd_menumove, &snd_balloonon,
+                           &snd_balloonpop, &snd_cage, &snd_splashin, &snd_splashout,
+                           &snd_explosion, &snd_ufo, &snd_beam})
+        s->reset();
+
+    CreateObjectLists();
+}
+
+}  // namespace game

@@ -1,0 +1,177 @@
+#include "game/startup.hpp"
+
+#include "game/config.hpp"
+#include "game/globals.hpp"
+#include "game/title.hpp"
+#include "plat/platform.hpp"
+
+namespace game {
+
+namespace {
+
+#ifdef _WIN32
+const char* const kAudioDriver = "directsound";
+#else
+const char* const kAudioDriver = "freeaudio";
+#endif
+
+typ_sprite loadsprite(const char* file, int anim, int w = 0, int h = 0, int frames = 0) {
+    typ_sprite s = typ_sprite::make(file, anim, w, h, frames);
+    if (!s.image) stopwithmessage(std::string("media\\images\\") + file);
+    return s;
+}
+
+typ_text loadfont(const char* file, int xsize, int ysize, int charsize) {
+    typ_text t = typ_text::make(file, xsize, ysize, charsize);
+    if (!t.image) stopwithmessage(std::string("media\\fonts\\") + file);
+    return t;
+}
+
+plat::Image loadpicture(const char* path) {
+    plat::Image img = plat::LoadImage(path, plat::DEFAULT_FLAGS);
+    if (!img) stopwithmessage(path);
+    return img;
+}
+
+// A missing effect stays silent: its entry remains null.
+template <std::size_t N>
+void loadsoundtable(plat::Sound (&table)[N], const char* word, int count) {
+    for (int i = 0; i < count; ++i)
+        table[i] = plat::LoadSound(
+            std::string("media\\sounds\\") + word + plat::IntToString(i) + ".ogg", 0);
+}
+
+plat::Sound loadeffect(const char* name) {
+    return plat::LoadSound(std::string("media\\sounds\\") + name + ".ogg", 0);
+}
+
+}  // namespace
+
+void stopwithmessage(const std::string& what) {
+    plat::Print("Brackenwyn cannot go on: " + what + " is missing or cannot be read.");
+    plat::End();
+}
+
+int loadgraphics(int fs) {
+    int depth = 0;
+    if (fs == 0) {
+        plat::ShowMouse();
+    } else {
+        plat::HideMouse();
+        depth = 32;
+    }
+    plat::EndGraphics();
+    if (!plat::Graphics(scrnw, scrnh, depth, 60, 0))
+        stopwithmessage(fs == 0 ? "a 640 x 480 window" : "a 640 x 480 full-screen display");
+    return 0;
+}
+
+int run() {
+    ResetGlobals();
+
+    // 2: the object lists.
+    CreateObjectLists();
+    // 3
+    plat::SetAppTitle("Brackenwyn");
+    // 4: the camera's dead zone, whole pixels.
+    bufferx = static_cast<float>(scrnw / 10);
+    buffery = static_cast<float>(scrnh / 5);
+    // 5, 6
+    timer = plat::CreateTimer(60);
+    if (!timer) stopwithmessage("the 60 Hz frame timer");
+    plat::SeedRnd(plat::MilliSecs());
+    // 7
+    menumain[0] = "Play Game";
+    menumain[1] = "Options";
+    menumain[2] = "Quit";
+    menugame[0] = "Resume";
+    menugame[1] = "Options";
+    menugame[2] = "Retry Level";
+    menugame[3] = "Exit to title";
+    menuover[0] = "Yes";
+    menuover[1] = "No";
+    // 8: the result does not matter; the platform picks its own output.
+    plat::SetAudioDriver(kAudioDriver);
+    // 9, 10
+    for (int& letter : currentaotearoa) letter = 0;
+    for (std::string& item : menuoptions) item.clear();
+    // 11
+    if (plat::FileType("config.dat") == 0)
+        writeconfig();
+    else
+        readconfig();
+    // 12, 13
+    loadgraphics(fullscreen);
+    plat::SetMaskColor(255, 0, 255);
+    // 14
+    for (std::string& line : endgamecredits) line.clear();
+    for (auto& row : data_actors)
+        for (float& v : row) v = 0;
+    for (auto& row : data_levels)
+        for (int& v : row) v = 0;
+    for (std::string& name : data_levelnames) name.clear();
+    data_levelnames[17] = "End cutscene";
+    for (auto& row : data_weapons)
+        for (float& v : row) v = 0;
+    for (auto& row : data_vehicles)
+        for (float& v : row) v = 0;
+    // 15
+    readtables();
+    // 16
+    for (auto& row : checkpoint)
+        for (int& v : row) v = 0;
+    // 17
+    spr_pibbit = loadsprite("pibbit.png", 1, 32, 32, 30);
+    spr_projectiles = loadsprite("projectiles.png", 1, 32, 32, 16);
+    spr_vehicles = loadsprite("vehicles.png", 1, 64, 64, 16);
+    spr_collectables = loadsprite("collectables.png", 1, 32, 32, 20);
+    spr_enemies = loadsprite("enemies.png", 1, 32, 32, 60);
+    spr_waterenemies = loadsprite("waterenemies.png", 1, 64, 32, 18);
+    spr_misc = loadsprite("misc.png", 1, 64, 64, 8);
+    spr_water = loadsprite("water.png", 1, 32, 32, 20);
+    spr_mapicons = loadsprite("mapicons.png", 1, 16, 16, 2);
+    spr_levelicons = loadsprite("levelicons.png", 1, 32, 32, 18);
+    spr_accessories = loadsprite("accessories.png", 1, 32, 32, 8);
+    spr_elevator = loadsprite("elevator.png", 0);
+    spr_explosion = loadsprite("explosion.png", 1, 32, 32, 6);
+    spr_1up = loadsprite("xtralife.png", 1, 32, 32, 4);
+    spr_bubble = loadsprite("bubble.png", 0);
+    spr_logo = loadsprite("logo.png", 0);
+    // 18
+    img_map = loadpicture("media\\backdrops\\nz.png");
+    img_end = loadpicture("media\\backdrops\\end.png");
+    // 19
+    txt_main = loadfont("main.png", 32, 32, 24);
+    txt_small = loadfont("small.png", 24, 24, 20);
+    txt_tiny = loadfont("tiny.png", 16, 16, 12);
+    // 20
+    spr_bosses = loadsprite("boss.png", 1, 256, 128, 2);
+    spr_damage = loadsprite("damage.png", 1, 8, 128, 64);
+    // 21, 22
+    gravity = jump / 30.0f;
+    joyon = plat::JoyCount();
+    // 23: slot 4 of the level-exit table stays empty.
+    loadsoundtable(snd_weapons, "weapon", 8);
+    loadsoundtable(snd_vehicles, "vehicle", 8);
+    loadsoundtable(snd_die, "die", 11);
+    loadsoundtable(snd_levelexit, "levelexit", 4);
+    // 24
+    snd_jump = loadeffect("jump");
+    snd_collect = loadeffect("collect");
+    snd_menuenter = loadeffect("menuenter");
+    snd_menumove = loadeffect("menumove");
+    snd_balloonon = loadeffect("balloonon");
+    snd_balloonpop = loadeffect("balloonpop");
+    snd_cage = loadeffect("cage");
+    snd_splashin = loadeffect("splashin");
+    snd_splashout = loadeffect("splashout");
+    snd_explosion = loadeffect("explosion");
+    snd_ufo = loadeffect("ufo");
+    snd_beam = loadeffect("beam");
+    // 25
+    plat::Cls();
+    menuloop();
+    return 0;
+}
+
+}  // namespace game
