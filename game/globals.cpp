@@ -2,31 +2,12 @@
 
 #include "game/sound.hpp"
 
-// The object types of the other areas; each header declares its list.
-#if __has_include("game/misc.hpp")
-#include "game/misc.hpp"
-#define HAVE_TYP_MISC 1
-#endif
-#if __has_include("game/portal.hpp")
-#include "game/portal.hpp"
-#define HAVE_TYP_PORTAL 1
-#endif
-#if __has_include("game/actor.hpp")
 #include "game/actor.hpp"
-#define HAVE_TYP_ACTOR 1
-#endif
-#if __has_include("game/projectile.hpp")
-#include "game/projectile.hpp"
-#define HAVE_TYP_PROJECTILE 1
-#endif
-#if __has_include("game/vehicle.hpp")
-#include "game/vehicle.hpp"
-#define HAVE_TYP_VEHICLE 1
-#endif
-#if __has_include("game/collectable.hpp")
 #include "game/collectable.hpp"
-#define HAVE_TYP_COLLECTABLE 1
-#endif
+#include "game/misc.hpp"
+#include "game/portal.hpp"
+#include "game/projectile.hpp"
+#include "game/vehicle.hpp"
 
 namespace game {
 
@@ -95,24 +76,12 @@ struct LevelNamesInit {
 }  // namespace
 
 void CreateObjectLists() {
-#ifdef HAVE_TYP_MISC
     typ_misc::list = plat::CreateList<typ_misc>();
-#endif
-#ifdef HAVE_TYP_PORTAL
     typ_portal::list = plat::CreateList<typ_portal>();
-#endif
-#ifdef HAVE_TYP_ACTOR
     typ_actor::list = plat::CreateList<typ_actor>();
-#endif
-#ifdef HAVE_TYP_PROJECTILE
     typ_projectile::list = plat::CreateList<typ_projectile>();
-#endif
-#ifdef HAVE_TYP_VEHICLE
     typ_vehicle::list = plat::CreateList<typ_vehicle>();
-#endif
-#ifdef HAVE_TYP_COLLECTABLE
     typ_collectable::list = plat::CreateList<typ_collectable>();
-#endif
     typ_sound::list = plat::CreateList<typ_sound>();
 }
 

@@ -6,7 +6,7 @@
 //   - each type is a struct in its own header under game/, owned by the file
 //     of its area, with public fields and per-type functions;
 //   - each holds its live instances in `static plat::List<typ_X> list;`,
-//     defined (null) in its .cpp; start-up creates the seven lists, in a fixed
+//     defined in its .cpp; start-up creates the seven lists anew, in a fixed
 //     order, and ResetGlobals empties them again;
 //   - objects are held by std::shared_ptr; null stands for "none";
 //   - images, sounds, channels and the timer are plat handles (null = none);

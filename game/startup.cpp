@@ -2,7 +2,6 @@
 
 #include "game/config.hpp"
 #include "game/globals.hpp"
-#include "game/title.hpp"
 #include "plat/platform.hpp"
 
 namespace game {
@@ -66,7 +65,7 @@ int loadgraphics(int fs) {
     return 0;
 }
 
-int run() {
+void startup() {
     ResetGlobals();
 
     // 2: the object lists.
@@ -168,10 +167,6 @@ int run() {
     snd_explosion = loadeffect("explosion");
     snd_ufo = loadeffect("ufo");
     snd_beam = loadeffect("beam");
-    // 25
-    plat::Cls();
-    menuloop();
-    return 0;
 }
 
 }  // namespace game

@@ -3,10 +3,13 @@
 
 #include <string>
 
+#include "game/game.hpp"  // run(): start-up, then the title loop
+
 namespace game {
 
-// Runs start-up and the top-level flow; ends only through plat::End.
-int run();
+// Start-up steps 1 to 24: state, settings, display, tables and assets. run()
+// follows it with the title loop.
+void startup();
 
 // Opens (or reopens) the 640 x 480 display: a window when fs is 0 with the
 // pointer shown, else full screen at depth 32 with the pointer hidden.

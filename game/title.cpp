@@ -11,24 +11,27 @@
 #include "game/startup.hpp"
 #include "plat/platform.hpp"
 
-#if __has_include("game/level_loop.hpp")
-#include "game/level_loop.hpp"
-#endif
-#if __has_include("game/level_load.hpp")
 #include "game/level_load.hpp"
-#endif
+#include "game/level_loop.hpp"
 
 namespace game {
 
-// Until the level area lands, a level ends at once and leads back to the title.
-#if !__has_include("game/level_loop.hpp")
-static int playlevel(int) { return 0; }
-#endif
-#if !__has_include("game/level_load.hpp")
-static int Clearlevel() { return 0; }
-#endif
-
 namespace {
+
+// Until the level area's sources land, a level ends at once and leads back
+// to the title. (Temporary: goes with the first level_loop.cpp.)
+int runlevel([[maybe_unused]] int level) {
+#if __has_include("game/level_loop.cpp")
+    return playlevel(level);
+#else
+    return 0;
+#endif
+}
+void clearlevel() {
+#if __has_include("game/level_load.cpp")
+    Clearlevel();
+#endif
+}
 
 constexpr int kEscape = 27;
 constexpr int kTitle = 0;
@@ -119,8 +122,8 @@ void menuloop() {
             // The step over a missing level file can lead past the last
             // level; that is the ending, never a level without a table row.
             if (state >= 1 && state <= 16) {
-                state = playlevel(state);
-                Clearlevel();
+                state = runlevel(state);
+                clearlevel();
                 if (currentlives < 0) {
                     currentlives = 3;
                     currentscore = 0;
