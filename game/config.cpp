@@ -1,7 +1,7 @@
 #include "game/config.hpp"
 
 #include "game/globals.hpp"
-#include "game/startup.hpp"
+#include "game/failure.hpp"
 #include "plat/platform.hpp"
 
 namespace game {

@@ -69,6 +69,10 @@ plat::Sound snd_levelexit[5];
 plat::Sound snd_jump, snd_collect, snd_menuenter, snd_menumove, snd_balloonon, snd_balloonpop,
     snd_cage, snd_splashin, snd_splashout, snd_explosion, snd_ufo, snd_beam;
 
+// Kept here rather than with the sound functions so that the state can be
+// reset without pulling in the audio code.
+plat::List<typ_sound> typ_sound::list = plat::CreateList<typ_sound>();
+
 namespace {
 struct LevelNamesInit {
     LevelNamesInit() { data_levelnames[17] = "End cutscene"; }

@@ -3,11 +3,10 @@
 #include <string>
 
 #include "game/globals.hpp"
-#include "game/startup.hpp"
+#include "game/failure.hpp"
 
 namespace game {
 
-plat::List<typ_sound> typ_sound::list = plat::CreateList<typ_sound>();
 
 int typ_sound::make(const plat::Sound& sound, int mode) {
     if (!sound) return 0;

@@ -1,6 +1,7 @@
 #include "game/startup.hpp"
 
 #include "game/config.hpp"
+#include "game/failure.hpp"
 #include "game/globals.hpp"
 #include "plat/platform.hpp"
 
@@ -45,11 +46,6 @@ plat::Sound loadeffect(const char* name) {
 }
 
 }  // namespace
-
-void stopwithmessage(const std::string& what) {
-    plat::Print("Brackenwyn cannot go on: " + what + " is missing or cannot be read.");
-    plat::End();
-}
 
 int loadgraphics(int fs) {
     int depth = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/failure.hpp"
 #include "game/game.hpp"  // run(): start-up, then the title loop
 
 namespace game {
@@ -14,9 +15,5 @@ void startup();
 // Opens (or reopens) the 640 x 480 display: a window when fs is 0 with the
 // pointer shown, else full screen at depth 32 with the pointer hidden.
 int loadgraphics(int fs);
-
-// Orderly stop for a file or resource the game cannot run without: prints a
-// line naming it and ends the program.
-[[noreturn]] void stopwithmessage(const std::string& what);
 
 }  // namespace game
