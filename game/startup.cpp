@@ -4,6 +4,7 @@
 #include "game/failure.hpp"
 #include "game/globals.hpp"
 #include "plat/platform.hpp"
+#include "tilemap/tilemap.hpp"
 
 namespace game {
 
@@ -63,6 +64,9 @@ int loadgraphics(int fs) {
 
 void startup() {
     ResetGlobals();
+
+    // 1: the platform is up once a backend is installed.
+    TileMapInit();
 
     // 2: the object lists.
     CreateObjectLists();

@@ -20,15 +20,21 @@ uint32_t cellcolour(int strip, int cell) {
 
 std::string stripPng(int strip, int w, int h, int cols, int rows) {
     const int width = w * cols, height = h * rows;
-    std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
+    std::vector<uint32_t> pixels(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const uint32_t c = cellcolour(strip, (y / h) * cols + x / w);
-            png_byte* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
-            p[0] = static_cast<png_byte>(c >> 16);
-            p[1] = static_cast<png_byte>(c >> 8);
-            p[2] = static_cast<png_byte>(c);
-        }
+        for (int x = 0; x < width; ++x)
+            pixels[static_cast<std::size_t>(y) * width + x] =
+                cellcolour(strip, (y / h) * cols + x / w);
+    return pixelsPng(width, height, pixels);
+}
+
+std::string pixelsPng(int width, int height, const std::vector<uint32_t>& pixels) {
+    std::vector<png_byte> rgb(pixels.size() * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+        rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+        rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
+    }
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     image.width = static_cast<png_uint_32>(width);

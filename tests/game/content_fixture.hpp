@@ -32,6 +32,8 @@ enum Strip {
 
 // A PNG of cols x rows cells of w x h, cell k filled with cellcolour(strip, k).
 std::string stripPng(int strip, int w, int h, int cols, int rows);
+// An RGB PNG (no alpha channel) of the given 0xRRGGBB pixels, row by row.
+std::string pixelsPng(int w, int h, const std::vector<uint32_t>& rgb);
 // An Ogg Vorbis tone of the given length (mono, 22050 Hz); cached per length.
 std::string toneOgg(double seconds);
 

@@ -5,12 +5,69 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/globals.hpp"
 #include "plat/headless.hpp"
+#include "plat/journal.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace gametest {
+
+inline bool endswith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// One run of glyphs drawn with one font, on one row, in one colour.
+struct DrawnText {
+    std::string glyphs;  // the characters drawn, without the blanks between them
+    float x = 0, y = 0;  // the first glyph's position
+    int r = 255, g = 255, b = 255;
+    float sx = 1, sy = 1;
+};
+
+// Reads the texts of a frame back from its draw trace. font is the font's
+// file name ("tiny.png", "small.png", "main.png").
+inline std::vector<DrawnText> texts(const std::vector<plat::DrawCall>& draws,
+                                    const std::string& font) {
+    std::vector<DrawnText> out;
+    bool open = false;
+    for (const plat::DrawCall& d : draws) {
+        const bool glyph = d.kind == plat::DrawCall::kImage && endswith(d.image, font) &&
+                           d.image.find("fonts") != std::string::npos;
+        if (!glyph) {
+            open = false;
+            continue;
+        }
+        DrawnText* last = open ? &out.back() : nullptr;
+        if (!last || last->y != d.y || last->r != d.r || last->g != d.g || last->b != d.b) {
+            out.push_back({"", d.x, d.y, d.r, d.g, d.b, d.sx, d.sy});
+            last = &out.back();
+            open = true;
+        }
+        last->glyphs += static_cast<char>(d.frame + 33);
+    }
+    return out;
+}
+
+// The draws of one image (by file name) in a frame.
+inline std::vector<plat::DrawCall> drawsof(const std::vector<plat::DrawCall>& draws,
+                                           const std::string& file) {
+    std::vector<plat::DrawCall> out;
+    for (const plat::DrawCall& d : draws)
+        if (d.kind == plat::DrawCall::kImage && endswith(d.image, file)) out.push_back(d);
+    return out;
+}
+
+// The text as the fonts draw it: upper case, blanks gone.
+inline std::string glyphsof(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == ' ') continue;
+        out += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+    }
+    return out;
+}
 
 class GameTest : public ::testing::Test {
 protected:
