@@ -18,21 +18,6 @@ namespace game {
 
 namespace {
 
-// Until the level area's sources land, a level ends at once and leads back
-// to the title. (Temporary: goes with the first level_loop.cpp.)
-int runlevel([[maybe_unused]] int level) {
-#if __has_include("game/level_loop.cpp")
-    return playlevel(level);
-#else
-    return 0;
-#endif
-}
-void clearlevel() {
-#if __has_include("game/level_load.cpp")
-    Clearlevel();
-#endif
-}
-
 constexpr int kEscape = 27;
 constexpr int kTitle = 0;
 constexpr int kEnding = 17;
@@ -122,8 +107,8 @@ void menuloop() {
             // The step over a missing level file can lead past the last
             // level; that is the ending, never a level without a table row.
             if (state >= 1 && state <= 16) {
-                state = runlevel(state);
-                clearlevel();
+                state = playlevel(state);
+                Clearlevel();
                 if (currentlives < 0) {
                     currentlives = 3;
                     currentscore = 0;
