@@ -52,6 +52,8 @@ public:
     // Notifications from the core, for tests and pacing.
     virtual void after_present() {}
     virtual void after_flush_keys() {}
+    // Frames presented so far; dates the entries of the journal.
+    virtual int64_t presented_frames() const { return 0; }
     // Called on every input or clock query; busy loops that never present
     // are detected here.
     virtual void on_query() {}

@@ -93,6 +93,7 @@ public:
     void print_line(const std::string& line) override;
     std::string root() const override { return config_.root; }
     void after_present() override;
+    int64_t presented_frames() const override { return frames_; }
     void on_query() override;
 
     const HeadlessConfig& config() const { return config_; }

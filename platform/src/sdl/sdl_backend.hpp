@@ -38,6 +38,8 @@ public:
     void audio_close() override;
     void audio_lock() override;
     void audio_unlock() override;
+    // Whether a real output device plays the mixer (else it runs silent).
+    bool audio_device_open() const { return audio_device_ != 0; }
 
     // program (sdl_backend.cpp)
     [[noreturn]] void end_program(int code) override;
@@ -61,7 +63,8 @@ private:
     // audio
     SDL_AudioDeviceID audio_device_ = 0;
     Mixer* mixer_ = nullptr;
-    int64_t silent_audio_mark_ = 0;  // mixer time when no device could open
+    int64_t silent_audio_mark_ = 0;    // clock when the silent mixer started
+    int64_t silent_audio_frames_ = 0;  // frames it has been moved on since
 };
 
 }  // namespace plat

@@ -1,4 +1,4 @@
-// Weak placeholder bodies until the display, input and audio halves land;
+// Weak placeholder bodies until the display half lands;
 // the real definitions replace them.
 #include "sdl/sdl_backend.hpp"
 
@@ -9,11 +9,5 @@ __attribute__((weak)) void SdlBackend::close_display() {}
 __attribute__((weak)) void SdlBackend::present(const uint32_t*, int, int) {}
 __attribute__((weak)) void SdlBackend::set_cursor_visible(bool) {}
 __attribute__((weak)) void SdlBackend::represent() {}
-__attribute__((weak)) void SdlBackend::pump_events() {}
-__attribute__((weak)) int SdlBackend::open_joysticks() { return 0; }
-__attribute__((weak)) void SdlBackend::audio_open(Mixer&) {}
-__attribute__((weak)) void SdlBackend::audio_close() {}
-__attribute__((weak)) void SdlBackend::audio_lock() {}
-__attribute__((weak)) void SdlBackend::audio_unlock() {}
 
 }  // namespace plat

@@ -1,0 +1,72 @@
+// Sounds, channels and the mixer that plays them. Every sound is stored at
+// the mixer rate, so mixing is a plain walk over samples, identical on a
+// device thread and under virtual time.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "internal.hpp"
+#include "plat/mixer.hpp"
+#include "plat/platform.hpp"
+
+namespace plat {
+
+struct SoundData {
+    std::string path;             // as the program named it
+    std::vector<int16_t> samples; // interleaved, at detail::kMixerRate
+    int channels = 1;             // 1 or 2
+    int64_t frames = 0;           // samples.size() / channels, at least 1
+    bool loop = false;
+};
+
+struct ChannelData {
+    enum State { kCued, kPlaying, kDone };
+    int serial = 0;   // 1, 2, ... in order of creation; for the journal
+    Sound sound;      // never null
+    // Touched by the device thread: only under the backend's audio lock.
+    State state = kCued;
+    int64_t pos = 0;  // next frame of the sound to play
+    float volume = 1;
+};
+
+namespace detail {
+
+// Interleaved frames at `rate` to the mixer rate, by linear interpolation
+// in exact integers: output frame i takes the input at i * rate / 44100.
+std::vector<int16_t> ResampleToMixerRate(const std::vector<int16_t>& in, int channels, int64_t rate);
+
+// The gain a channel volume mixes with: 1.0 is 65536, anything outside
+// 0..1 (unchecked settings can produce it) is clamped, NaN is silence.
+int32_t MixGain(float volume);
+
+// Game-thread calls must hold the backend's audio lock; render and advance
+// are called by the backend, with the lock held where a thread is involved.
+// The device side never allocates or frees: finished channels stay in the
+// list until the game thread next sweeps it.
+class CoreMixer final : public Mixer {
+public:
+    void render(int16_t* out, int frames) override;
+    void advance(int64_t frames) override;
+
+    // Puts a cued channel in the mix; a channel already playing or done is
+    // left as it is.
+    void start(const Channel& channel);
+    // Ends a channel for good.
+    void stop(const Channel& channel);
+    // Drops channels that finished from the mix list.
+    void sweep();
+    void clear();
+
+    std::size_t live_channels() const { return mix_.size(); }
+    int64_t frames_mixed() const { return frames_mixed_; }
+
+private:
+    std::vector<Channel> mix_;
+    int64_t frames_mixed_ = 0;
+};
+
+}  // namespace detail
+}  // namespace plat

@@ -1,0 +1,299 @@
+// Sounds decoded whole at load time and the channels that play them.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "internal.hpp"
+#include "mixer.hpp"
+#include "plat/backend.hpp"
+#include "plat/journal.hpp"
+#include "plat/platform.hpp"
+
+namespace plat {
+namespace {
+
+struct AudioState {
+    detail::CoreMixer mixer;
+    bool attached = false;  // handed to the current backend
+    int next_serial = 1;
+    std::string driver;
+};
+
+AudioState& Audio() {
+    static AudioState state;
+    return state;
+}
+
+void Reset() {
+    // InstallBackend has closed the old backend's audio already, so no
+    // device thread is looking at the mixer here.
+    AudioState& a = Audio();
+    a.mixer.clear();
+    a.attached = false;
+    a.next_serial = 1;
+    a.driver.clear();
+}
+detail::ResetHook reset_hook(Reset);
+
+// Holds the backend's audio lock, handing the mixer over on first use.
+class MixerLock {
+public:
+    MixerLock() : backend_(CurrentBackend()) {
+        AudioState& a = Audio();
+        if (!a.attached) {
+            a.attached = true;
+            backend_.audio_open(a.mixer);
+        }
+        backend_.audio_lock();
+    }
+    ~MixerLock() { backend_.audio_unlock(); }
+    MixerLock(const MixerLock&) = delete;
+    MixerLock& operator=(const MixerLock&) = delete;
+    detail::CoreMixer& mixer() { return Audio().mixer; }
+
+private:
+    Backend& backend_;
+};
+
+void Record(const char* op, const std::string& path, const Channel& channel, float value, bool ok = true) {
+    Journal& j = GetJournal();
+    if (!j.enabled) return;
+    AudioEvent e;
+    e.frame = HasBackend() ? CurrentBackend().presented_frames() : 0;
+    e.op = op;
+    e.path = path;
+    e.channel = channel ? channel->serial : 0;
+    e.value = value;
+    e.ok = ok;
+    j.audio.push_back(std::move(e));
+}
+
+void Record(const char* op, const Channel& channel, float value = 0) {
+    Record(op, channel ? channel->sound->path : std::string(), channel, value);
+}
+
+// ---- decoding -------------------------------------------------------------
+
+size_t ReadCallback(void* dst, size_t size, size_t count, void* source) {
+    if (size == 0 || count == 0) return 0;
+    const int64_t got = ReadBytes(*static_cast<Stream*>(source), dst, static_cast<int64_t>(size * count));
+    return static_cast<size_t>(got) / size;
+}
+
+int SeekCallback(void* source, ogg_int64_t offset, int whence) {
+    const Stream& s = *static_cast<Stream*>(source);
+    int64_t base = 0;
+    if (whence == SEEK_CUR) base = StreamPos(s);
+    else if (whence == SEEK_END) base = StreamSize(s);
+    else if (whence != SEEK_SET) return -1;
+    const int64_t target = base + offset;
+    if (target < 0 || target > StreamSize(s)) return -1;
+    SeekStream(s, target);
+    return StreamPos(s) == target ? 0 : -1;
+}
+
+long TellCallback(void* source) { return static_cast<long>(StreamPos(*static_cast<Stream*>(source))); }
+
+// Whether the file ends where an Ogg stream should: on a whole page that
+// closes its stream. vorbisfile plays a cut-off file without complaint,
+// only shorter, so truncation is found by walking the page headers.
+// Anything that is not a page stops the walk without a verdict.
+bool EndsTruncated(const Stream& s) {
+    const int64_t size = StreamSize(s);
+    int64_t pos = 0;
+    bool last_closes = false;
+    while (pos < size) {
+        unsigned char h[27 + 255];
+        SeekStream(s, pos);
+        const int64_t got = ReadBytes(s, h, 27);
+        // A cut can fall inside the capture pattern itself.
+        if (got <= 0 || std::memcmp(h, "OggS", static_cast<size_t>(std::min<int64_t>(got, 4))) != 0) return false;
+        if (got < 27) return true;
+        const int segments = h[26];
+        if (ReadBytes(s, h + 27, segments) != segments) return true;
+        int64_t body = 0;
+        for (int i = 0; i < segments; ++i) body += h[27 + i];
+        pos += 27 + segments + body;
+        if (pos > size) return true;
+        last_closes = (h[5] & 0x04) != 0;
+    }
+    return !last_closes;
+}
+
+// Decodes the whole file; on failure returns null with `why` set.
+Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
+    Stream source = stream;
+    OggVorbis_File vf;
+    const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+    if (StreamSize(stream) == 0) {
+        why = "is empty";
+        return nullptr;
+    }
+    const int opened = ov_open_callbacks(&source, &vf, nullptr, 0, callbacks);
+    if (opened != 0) {
+        if (EndsTruncated(stream)) why = "is truncated";
+        else if (opened == OV_EREAD) why = "cannot be read";
+        else why = "is not an Ogg Vorbis file";
+        return nullptr;
+    }
+    struct Closer {
+        OggVorbis_File* vf;
+        ~Closer() { ov_clear(vf); }
+    } closer{&vf};
+
+    const vorbis_info* info = ov_info(&vf, 0);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    for (long link = 1; link < ov_streams(&vf); ++link) {
+        const vorbis_info* other = ov_info(&vf, static_cast<int>(link));
+        if (!other || other->channels != channels || other->rate != rate) {
+            why = "changes its channels or rate part-way";
+            return nullptr;
+        }
+    }
+    if (channels != 1 && channels != 2) {
+        why = "has " + std::to_string(channels) + " channels; only mono and stereo are supported";
+        return nullptr;
+    }
+    if (rate <= 0) {
+        why = "has no sample rate";
+        return nullptr;
+    }
+
+    std::vector<int16_t> pcm;
+    const ogg_int64_t total = ov_pcm_total(&vf, -1);
+    if (total > 0 && total < (int64_t{1} << 28)) pcm.reserve(static_cast<size_t>(total) * channels);
+    char buffer[8192];
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&vf, buffer, sizeof buffer, 0 /*little-endian*/, 2, 1 /*signed*/, &section);
+        if (n == 0) break;
+        if (n == OV_HOLE) continue;  // a gap vorbisfile has skipped; go on after it
+        if (n < 0) {
+            why = "is damaged (decoder error " + std::to_string(n) + ")";
+            return nullptr;
+        }
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
+        for (long i = 0; i + 1 < n; i += 2)
+            pcm.push_back(static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8))));
+    }
+    if (EndsTruncated(stream)) {
+        why = "is truncated";
+        return nullptr;
+    }
+    const int64_t frames = static_cast<int64_t>(pcm.size()) / channels;
+    if (frames == 0) {
+        why = "holds no sound";
+        return nullptr;
+    }
+    pcm.resize(static_cast<size_t>(frames * channels));
+
+    auto sound = std::make_shared<SoundData>();
+    sound->path = path;
+    sound->channels = channels;
+    if (rate == detail::kMixerRate) {
+        sound->samples = std::move(pcm);
+    } else {
+        sound->samples = detail::ResampleToMixerRate(pcm, channels, rate);
+    }
+    sound->frames = static_cast<int64_t>(sound->samples.size()) / channels;
+    return sound;
+}
+
+Channel NewChannel(const Sound& sound) {
+    auto ch = std::make_shared<ChannelData>();
+    ch->serial = Audio().next_serial++;
+    ch->sound = sound;
+    return ch;
+}
+
+}  // namespace
+
+int SetAudioDriver(const std::string& name) {
+    // The output is whatever SDL finds; the name only documents the wish.
+    Audio().driver = name;
+    MixerLock lock;
+    return 1;
+}
+
+Sound LoadSound(const std::string& path, int flags) {
+    std::string why;
+    Sound sound;
+    if (Stream stream = ReadFile(path)) {
+        sound = Decode(path, stream, why);
+        CloseFile(stream);
+    } else {
+        why = "cannot be opened";
+    }
+    if (sound) {
+        sound->loop = (flags & 1) != 0;
+    } else if (HasBackend()) {
+        CurrentBackend().print_line("LoadSound: \"" + path + "\" " + why);
+    }
+    Record("LoadSound", path, nullptr, static_cast<float>(flags), sound != nullptr);
+    return sound;
+}
+
+Channel PlaySound(const Sound& sound, const Channel&) {
+    if (!sound) {
+        Record("PlaySound", "", nullptr, 0);
+        return nullptr;
+    }
+    Channel ch = NewChannel(sound);
+    {
+        MixerLock lock;
+        lock.mixer().sweep();
+        lock.mixer().start(ch);
+    }
+    Record("PlaySound", ch);
+    return ch;
+}
+
+Channel CueSound(const Sound& sound, const Channel&) {
+    if (!sound) {
+        Record("CueSound", "", nullptr, 0);
+        return nullptr;
+    }
+    Channel ch = NewChannel(sound);
+    {
+        // Nothing to mix yet, but the device should be ready for it.
+        MixerLock lock;
+        lock.mixer().sweep();
+    }
+    Record("CueSound", ch);
+    return ch;
+}
+
+void ResumeChannel(const Channel& channel) {
+    Record("ResumeChannel", channel);
+    if (!channel) return;
+    MixerLock lock;
+    lock.mixer().start(channel);
+}
+
+void StopChannel(const Channel& channel) {
+    Record("StopChannel", channel);
+    if (!channel) return;
+    MixerLock lock;
+    lock.mixer().stop(channel);
+}
+
+void SetChannelVolume(const Channel& channel, float volume) {
+    Record("SetChannelVolume", channel, volume);
+    if (!channel) return;
+    MixerLock lock;
+    channel->volume = volume;
+}
+
+int ChannelPlaying(const Channel& channel) {
+    if (!channel) return 0;
+    MixerLock lock;
+    lock.mixer().sweep();
+    // A cued channel counts as playing: it will as soon as it is resumed.
+    return channel->state != ChannelData::kDone ? 1 : 0;
+}
+
+}  // namespace plat
