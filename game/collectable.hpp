@@ -14,7 +14,7 @@ struct typ_collectable : std::enable_shared_from_this<typ_collectable> {
     float x = 0;
     float y = 0;
     float typ = 0;  // kind, also the drawn cell: 0-4 letters, 5-12 items, 13-19 weapons
-    std::shared_ptr<typ_sprite> sprite;
+    const typ_sprite* sprite = nullptr;  // a global sprite, not owned
 
     static plat::List<typ_collectable> list;
 
