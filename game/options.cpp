@@ -57,6 +57,17 @@ int options() {
             plat::SetColor(255, 255, 255);
         }
 
+        // Escape always leaves. Bound to a key this screen reads before it
+        // (up, down, shoot or jump), it would otherwise be taken as a move or
+        // an enter press, and the screen could no longer be left with it.
+        if (control_up == kEscape || control_down == kEscape || control_shoot == kEscape ||
+            control_jump == kEscape) {
+            if (plat::KeyHit(kEscape) > 0) {
+                writeconfig();
+                return 0;
+            }
+        }
+
         // The cursor keys are asked before menumove, which then finds them used up.
         int wanted = selection;
         wanted -= plat::KeyHit(kCursorUp);
