@@ -85,4 +85,34 @@ TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentAndChannelsEndByTheClock) {
     EXPECT_EQ(plat::ChannelPlaying(song), 0);
 }
 
+TEST_F(SdlAudio, ChannelCallsFromTheGameRunBesideTheDeviceThread) {
+    // Many channel calls while the device renders: each must see a whole
+    // state (a thread sanitizer build checks the locking itself).
+    Start("dummy");
+    dir_.write("tick.ogg", OggToneBytes({.frames = 2205}));
+    plat::Sound tick = plat::LoadSound(dir_.str() + "/tick.ogg", 0);
+    ASSERT_NE(tick, nullptr);
+    plat::SetAudioDriver("directsound");
+    ASSERT_TRUE(backend_->audio_device_open());
+    std::vector<plat::Channel> stopped, left;
+    const auto until = Clock::now() + std::chrono::milliseconds(300);
+    for (int i = 0; Clock::now() < until; ++i) {
+        plat::Channel ch = plat::CueSound(tick);
+        plat::SetChannelVolume(ch, (i % 11) / 10.0f);
+        plat::ResumeChannel(ch);
+        if (i % 2) {
+            plat::StopChannel(ch);
+            stopped.push_back(ch);
+        } else if (left.size() < 64) {
+            left.push_back(ch);
+        }
+        plat::ChannelPlaying(ch);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    for (const auto& ch : stopped) ASSERT_EQ(plat::ChannelPlaying(ch), 0);
+    // The ones left alone all run out in a twentieth of a second.
+    for (const auto& ch : left) WaitForEnd(ch, Clock::now());
+    for (const auto& ch : left) EXPECT_EQ(plat::ChannelPlaying(ch), 0);
+}
+
 }  // namespace

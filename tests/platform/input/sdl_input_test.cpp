@@ -164,3 +164,67 @@ TEST_F(SdlPad, DpadIsAFullPushOfTheAxes) {
 }
 
 }  // namespace
+
+// A virtual stick SDL has no controller mapping for: read raw.
+class SdlRawStick : public SdlInput {
+protected:
+    void SetUp() override {
+        SdlInput::SetUp();
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 3, 6, 1);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        ASSERT_FALSE(SDL_IsGameController(index));
+        ASSERT_EQ(plat::JoyCount(), 1);
+        stick_ = SDL_JoystickOpen(index);
+        ASSERT_NE(stick_, nullptr) << SDL_GetError();
+    }
+    void TearDown() override {
+        if (stick_) SDL_JoystickClose(stick_);
+        SdlInput::TearDown();
+    }
+    SDL_Joystick* stick_ = nullptr;
+};
+
+TEST_F(SdlRawStick, ButtonsKeepTheirNumbers) {
+    SDL_JoystickSetVirtualButton(stick_, 5, 1);
+    SDL_JoystickSetVirtualButton(stick_, 2, 1);
+    Pump();
+    EXPECT_EQ(plat::JoyHit(5), 1);
+    EXPECT_EQ(plat::JoyHit(2), 1);
+    EXPECT_EQ(plat::JoyHit(0), 0);
+    SDL_JoystickSetVirtualButton(stick_, 5, 0);
+    Pump();
+    EXPECT_EQ(plat::JoyDown(5), 0);
+    EXPECT_EQ(plat::JoyDown(2), 1);
+}
+
+TEST_F(SdlRawStick, FirstTwoAxesAndTheHatSteer) {
+    SDL_JoystickSetVirtualAxis(stick_, 0, 32767);
+    SDL_JoystickSetVirtualAxis(stick_, 1, 3000);  // inside the rest zone
+    SDL_JoystickSetVirtualAxis(stick_, 2, -32768);  // a third axis is not read
+    Pump();
+    EXPECT_EQ(plat::JoyX(), 1.0f);
+    EXPECT_EQ(plat::JoyY(), 0.0f);
+    SDL_JoystickSetVirtualHat(stick_, 0, SDL_HAT_LEFTUP);
+    Pump();
+    EXPECT_EQ(plat::JoyX(), -1.0f);
+    EXPECT_EQ(plat::JoyY(), -1.0f);
+    SDL_JoystickSetVirtualHat(stick_, 0, SDL_HAT_CENTERED);
+    Pump();
+    EXPECT_EQ(plat::JoyX(), 1.0f);  // back to the stick
+    EXPECT_EQ(plat::JoyY(), 0.0f);
+}
+
+TEST_F(SdlRawStick, UnpluggingReleasesEverything) {
+    SDL_JoystickSetVirtualButton(stick_, 1, 1);
+    SDL_JoystickSetVirtualAxis(stick_, 1, 32767);
+    Pump();
+    ASSERT_EQ(plat::JoyDown(1), 1);
+    ASSERT_EQ(plat::JoyY(), 1.0f);
+    SDL_JoystickClose(stick_);
+    stick_ = nullptr;
+    SDL_JoystickDetachVirtual(0);
+    Pump();
+    EXPECT_EQ(plat::JoyDown(1), 0);
+    EXPECT_EQ(plat::JoyY(), 0.0f);
+}

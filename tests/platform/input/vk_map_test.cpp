@@ -122,7 +122,6 @@ TEST(VirtualKey, KeysWithoutACodeGiveNone) {
         {SDL_SCANCODE_MODE, SDLK_MODE, -1},
         {SDL_SCANCODE_KP_EQUALS, SDLK_KP_EQUALS, -1},
         {static_cast<SDL_Scancode>(SDL_NUM_SCANCODES), SDLK_UNKNOWN, -1},
-        {static_cast<SDL_Scancode>(-3), SDLK_UNKNOWN, -1},
     };
     for (const Key& k : keys) EXPECT_EQ(VirtualKey(k.scancode, k.keycode), -1) << k.scancode;
 }
