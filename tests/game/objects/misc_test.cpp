@@ -260,6 +260,7 @@ TEST_F(Scenery, ElevatorsCarryThePlayerThereAndBack) {
         clearobjects();
         data_actors[0][0] = 2;    // speed
         data_actors[0][3] = -1;   // never drowns
+        data_actors[0][8] = -1;   // no vehicle of its own in mid-air
         data_actors[0][9] = 1;    // health
         const auto e = object(elevator, 300, 200, 0, c.subtyp);
         object(elevatorstop, c.stop1x, c.stop1y);

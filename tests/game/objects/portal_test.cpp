@@ -80,10 +80,10 @@ TEST_F(Portals, OpensReleasesThreeEnemiesOneSecondApartThenClosesAndWaits) {
     EXPECT_EQ(p->state, 3);
     EXPECT_EQ(untilchange(p), 30);
     EXPECT_EQ(p->state, 0);
-    EXPECT_EQ(p->spawncounter, 0);
     // While its three enemies live it stays shut.
     for (int i = 0; i < 1200; ++i) p->handle();
     EXPECT_EQ(p->state, 0);
+    EXPECT_EQ(p->spawncounter, 0);
     EXPECT_EQ(p->timer, 10);
     // Ten seconds after one of them is gone it opens again.
     plat::ListRemove(typ_actor::list, released(p).front());
