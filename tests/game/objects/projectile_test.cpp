@@ -310,5 +310,41 @@ TEST_F(Projectiles, ExplodingWeaponsLeaveAnExplosionWhereTheShotEnds) {
     EXPECT_EQ(booms[0]->frame, 0);
 }
 
+TEST_F(Projectiles, FiringPlaysTheWeaponsSoundWhenItHasOne) {
+    auto e = addactor(2, 100, 200);
+    typ_projectile::Make(*e, 1);
+    EXPECT_EQ(started("weapon1"), 1);
+    typ_projectile::Make(*e, 2);  // no sound file for weapon 2
+    EXPECT_EQ(typ_projectile::list->size(), 2u);
+    EXPECT_EQ(started("weapon"), 1);
+}
+
+TEST_F(Projectiles, CellsAreMirroredUnlessTheShotFliesLeftAndUp) {
+    struct Case {
+        float xspeed, yspeed;
+        float sx, sy;
+    };
+    const Case cases[] = {{-4, -1, 1, 1}, {4, -1, -1, 1}, {-4, 2, 1, -1}, {4, 0, -1, -1}, {0, 0, -1, -1}};
+    scrlx = 30;
+    scrly = 40;
+    for (const Case& c : cases) {
+        clearobjects();
+        auto s = shot(0, 3, 130.8f, 140.3f, c.xspeed, c.yspeed);
+        cleardraws();
+        s->draw();
+        const auto d = drawn("projectiles.png");
+        ASSERT_EQ(d.size(), 1u);
+        EXPECT_EQ(d[0].frame, 2);
+        EXPECT_EQ(d[0].x, 100);
+        EXPECT_EQ(d[0].y, 100);
+        EXPECT_EQ(d[0].sx, c.sx) << c.xspeed << "," << c.yspeed;
+        EXPECT_EQ(d[0].sy, c.sy) << c.xspeed << "," << c.yspeed;
+        float sx, sy;
+        plat::GetScale(sx, sy);
+        EXPECT_EQ(sx, 1);
+        EXPECT_EQ(sy, 1);
+    }
+}
+
 }  // namespace
 }  // namespace objtest

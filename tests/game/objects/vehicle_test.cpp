@@ -121,6 +121,22 @@ TEST_F(Vehicles, RiderlessFallersDropBounceAndSettleOnFloorsAndWater) {
     }
 }
 
+TEST_F(Vehicles, ARiddenVehicleCarriesItsRiderOnTheSeat) {
+    auto v = vehicle(0, 100, 200, 2, -1);
+    v->dir = 1;
+    v->posx = 20;
+    v->posy = -30;
+    auto rider = addactor(0, 0, 0);
+    rider->vehicle = v;
+    for (int f = 0; f < 20; ++f) {
+        frames(1);
+        EXPECT_EQ(rider->x, v->x + 20) << "frame " << f;
+        EXPECT_EQ(rider->y, v->y - 30) << "frame " << f;
+    }
+    EXPECT_GT(v->x, 120);
+    EXPECT_LT(v->y, 190);
+}
+
 TEST_F(Vehicles, RiddenOrNonFallingVehiclesDoNotFall) {
     auto ridden = vehicle(0, 100, 100);
     addactor(0, 100, 70)->vehicle = ridden;
