@@ -1,0 +1,63 @@
+// The software blitter: every pixel the program draws goes through here.
+// It knows nothing of the global state, so it can be driven directly.
+//
+// Rules (integer, identical on every machine):
+//  - Coverage: a draw whose edges lie at a and b along an axis covers the
+//    pixels i with min(a, b) <= i + 0.5 < max(a, b).
+//  - Sampling: pixel i shows texel floor((i + 0.5 - x) / sx + hx), clamped to
+//    the frame; a negative scale mirrors about the handle (hx, hy), taking
+//    ceil(...) - 1 so that a mirrored draw is the exact mirror image.
+//  - Tint: c' = (c * t + 127) / 255 per channel, t the colour clamped to
+//    0..255. Alpha: a8 = round(alpha * 255) after clamping to 0..1, and the
+//    effective alpha is (A * a8 + 127) / 255.
+//  - Blend 1 (mask): skip when the effective alpha is below 128, else write
+//    c' opaque. Blend 2 (solid): write c' whatever the alpha. Blend 3 and any
+//    other value: (c' * a + d * (255 - a) + 127) / 255.
+//  - The target's alpha byte is always 255.
+#pragma once
+
+#include <cstdint>
+
+#include "image_data.hpp"
+
+namespace plat::detail {
+
+struct Target {
+    uint32_t* pixels = nullptr;  // width * height, no padding
+    int width = 0;
+    int height = 0;
+};
+
+// Half-open pixel rectangle.
+struct Clip {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+struct Paint {
+    int r = 255, g = 255, b = 255;
+    float alpha = 1;
+    int blend = 1;
+};
+
+// Where a viewport lets drawing happen on a target.
+Clip ClipFor(int vx, int vy, int vw, int vh, const Target& target);
+
+struct Placement {
+    double x = 0, y = 0;    // where the handle goes
+    double hx = 0, hy = 0;  // the handle inside the frame
+    double sx = 1, sy = 1;
+    bool filtered = false;  // smooth when drawn scaled
+};
+
+void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame,
+               const Placement& at, const Paint& paint);
+// A rectangle with its corner at (x, y), extending w and h (either sign).
+void FillRect(const Target& target, const Clip& clip, double x, double y, double w, double h,
+              const Paint& paint);
+void Clear(const Target& target, uint32_t argb);
+
+// The pixel range [first, last) along one axis that a draw from edge a to
+// edge b covers within [lo, hi); false when it covers nothing.
+bool CoveredRange(double a, double b, int lo, int hi, int& first, int& last);
+
+}  // namespace plat::detail

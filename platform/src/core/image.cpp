@@ -1,0 +1,188 @@
+// Loading images from PNG files and pixel images, and drawing them.
+#include <cstdio>
+
+#include "blit.hpp"
+#include "display_internal.hpp"
+#include "draw_state.hpp"
+#include "image_data.hpp"
+#include "plat/journal.hpp"
+#include "png_io.hpp"
+
+namespace plat {
+namespace detail {
+
+void ReportImageProblem(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
+
+}  // namespace detail
+
+namespace {
+
+int64_t ReadFromStream(void* context, void* dst, int64_t n) {
+    return ReadBytes(*static_cast<const Stream*>(context), dst, n);
+}
+
+// Decodes the picture at a platform path and applies the mask colour when
+// the flags ask for it. Reports a failure once, naming the file.
+Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) {
+    Stream stream = ReadFile(path);
+    if (!stream) {
+        detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
+        return nullptr;
+    }
+    detail::DecodedPng png;
+    std::string error;
+    const bool ok = detail::DecodePng(ReadFromStream, &stream, png, error);
+    CloseFile(stream);
+    if (!ok) {
+        detail::ReportImageProblem(call + ": cannot read \"" + path + "\": " + error);
+        return nullptr;
+    }
+    // The mask colour only stands in for the alpha a file does not have.
+    const detail::MaskColour mask = detail::CurrentMaskColour();
+    if ((flags & detail::kImageMasked) && mask.set && !png.has_alpha) {
+        if (mask.r >= 0 && mask.r <= 255 && mask.g >= 0 && mask.g <= 255 && mask.b >= 0 && mask.b <= 255) {
+            const uint32_t key = static_cast<uint32_t>(mask.r) << 16 | static_cast<uint32_t>(mask.g) << 8 |
+                                 static_cast<uint32_t>(mask.b);
+            for (uint32_t& p : png.pixels->pixels) {
+                if ((p & 0x00FFFFFFu) == key) p &= 0x00FFFFFFu;
+            }
+        }
+    }
+    return png.pixels;
+}
+
+Image MakeImage(std::vector<Pixmap> frames, int width, int height, int flags, const std::string& source) {
+    auto image = std::make_shared<ImageData>();
+    image->frames = std::move(frames);
+    image->width = width;
+    image->height = height;
+    image->flags = flags;
+    image->source = source;
+    return image;
+}
+
+detail::Paint CurrentPaint() {
+    const detail::DrawState& s = detail::CurrentDrawState();
+    return detail::Paint{s.r, s.g, s.b, s.alpha, s.blend};
+}
+
+void Record(DrawCall::Kind kind, const std::string& image, int frame, float x, float y, float w, float h) {
+    Journal& journal = GetJournal();
+    if (!journal.enabled) return;
+    const detail::DrawState& s = detail::CurrentDrawState();
+    DrawCall call;
+    call.kind = kind;
+    call.image = image;
+    call.frame = frame;
+    call.x = x;
+    call.y = y;
+    call.w = w;
+    call.h = h;
+    call.sx = s.sx;
+    call.sy = s.sy;
+    call.r = s.r;
+    call.g = s.g;
+    call.b = s.b;
+    call.alpha = s.alpha;
+    call.blend = s.blend;
+    call.vx = s.vx;
+    call.vy = s.vy;
+    call.vw = s.vw;
+    call.vh = s.vh;
+    journal.draws.push_back(std::move(call));
+}
+
+}  // namespace
+
+Image LoadImage(const std::string& path, int flags) {
+    Pixmap pixels = LoadPicture("LoadImage", path, flags);
+    if (!pixels) return nullptr;
+    const int w = pixels->width, h = pixels->height;
+    return MakeImage({std::move(pixels)}, w, h, flags, path);
+}
+
+// The image keeps the pixmap itself as its frame; the mask colour does not
+// apply, as a pixel image has alpha of its own.
+Image LoadImage(const Pixmap& pixmap, int flags) {
+    if (!pixmap || pixmap->width <= 0 || pixmap->height <= 0) return nullptr;
+    return MakeImage({pixmap}, pixmap->width, pixmap->height, flags, "");
+}
+
+Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, int count, int flags) {
+    if (cellw <= 0 || cellh <= 0 || first < 0 || count <= 0) {
+        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\": invalid cells (" + std::to_string(cellw) +
+                                   " x " + std::to_string(cellh) + ", first " + std::to_string(first) +
+                                   ", count " + std::to_string(count) + ")");
+        return nullptr;
+    }
+    Pixmap sheet = LoadPicture("LoadAnimImage", path, flags);
+    if (!sheet) return nullptr;
+    const int across = sheet->width / cellw;
+    const int down = sheet->height / cellh;
+    const int64_t cells = static_cast<int64_t>(across) * down;
+    if (static_cast<int64_t>(first) + count > cells) {
+        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\" holds " + std::to_string(cells) + " cells of " +
+                                   std::to_string(cellw) + " x " + std::to_string(cellh) + ", fewer than the " +
+                                   std::to_string(static_cast<int64_t>(first) + count) + " asked for");
+        return nullptr;
+    }
+    std::vector<Pixmap> frames;
+    frames.reserve(static_cast<std::size_t>(count));
+    for (int k = 0; k < count; ++k) {
+        const int cell = first + k;
+        const int cx = (cell % across) * cellw, cy = (cell / across) * cellh;
+        Pixmap frame = detail::NewPixmap(cellw, cellh);
+        for (int y = 0; y < cellh; ++y) {
+            const uint32_t* src = sheet->row(cy + y) + cx;
+            std::copy(src, src + cellw, frame->row(y));
+        }
+        frames.push_back(std::move(frame));
+    }
+    return MakeImage(std::move(frames), cellw, cellh, flags, path);
+}
+
+void MidHandleImage(const Image& image) {
+    if (!image) return;
+    image->handle_x = static_cast<float>(image->width) * 0.5f;
+    image->handle_y = static_cast<float>(image->height) * 0.5f;
+}
+
+void SetImageHandle(const Image& image, float x, float y) {
+    if (!image) return;
+    image->handle_x = x;
+    image->handle_y = y;
+}
+
+int ImageWidth(const Image& image) { return image ? image->width : 0; }
+int ImageHeight(const Image& image) { return image ? image->height : 0; }
+int ImageFrames(const Image& image) { return image ? static_cast<int>(image->frames.size()) : 0; }
+
+void DrawImage(const Image& image, float x, float y, int frame) {
+    if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
+    const Pixmap& pixels = image->frames[static_cast<std::size_t>(frame)];
+    if (!pixels) return;
+    Record(DrawCall::kImage, image->source, frame, x, y, 0, 0);
+    const detail::DrawState& s = detail::CurrentDrawState();
+    const detail::Target target = detail::BackBufferTarget();
+    detail::Placement at;
+    at.x = x;
+    at.y = y;
+    at.hx = image->handle_x;
+    at.hy = image->handle_y;
+    at.sx = s.sx;
+    at.sy = s.sy;
+    at.filtered = (image->flags & detail::kImageFiltered) != 0;
+    detail::BlitFrame(target, detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target), *pixels, at, CurrentPaint());
+}
+
+// The scale sizes a rectangle from its corner, as it sizes an image from
+// a top-left handle.
+void DrawRect(float x, float y, float w, float h) {
+    Record(DrawCall::kRect, "", 0, x, y, w, h);
+    const detail::DrawState& s = detail::CurrentDrawState();
+    const detail::Target target = detail::BackBufferTarget();
+    detail::FillRect(target, detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target), x,
+                     y, static_cast<double>(w) * s.sx, static_cast<double>(h) * s.sy, CurrentPaint());
+}
+
+}  // namespace plat

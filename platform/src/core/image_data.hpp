@@ -1,0 +1,63 @@
+// What images and pixel images are inside the core.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plat/platform.hpp"
+
+namespace plat {
+
+// Pixels are 0xAARRGGBB, row by row, no padding. The layout the program
+// asked for (RGBA bytes, rows aligned to 4) is never observable, so one
+// packed form serves every purpose.
+struct PixmapData {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    // Bumped by every write, so the blitter knows when its summary of the
+    // pixels has gone stale.
+    uint64_t version = 0;
+
+    // How the blitter may treat the pixels; rebuilt on demand.
+    struct Summary {
+        uint64_t version = ~uint64_t{0};
+        bool binary = false;  // every alpha is 0 or 255
+        // For binary pixels: the opaque runs of each row, as (start, length)
+        // pairs; row y's runs are runs[row_start[y] .. row_start[y + 1]).
+        std::vector<uint32_t> row_start;
+        std::vector<uint16_t> runs;
+    };
+    mutable Summary summary;
+
+    uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
+    const uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
+};
+
+namespace detail {
+// Image flag bits; -1, the default, sets them all.
+constexpr int kImageFiltered = 1;
+constexpr int kImageMasked = 2;
+}  // namespace detail
+
+struct ImageData {
+    std::vector<Pixmap> frames;  // every frame has the image's cell size
+    int width = 0;
+    int height = 0;
+    float handle_x = 0;
+    float handle_y = 0;
+    int flags = DEFAULT_FLAGS;
+    std::string source;  // the file it came from; "" for pixel images
+};
+
+namespace detail {
+// Brings the pixmap's summary up to date and returns it.
+const PixmapData::Summary& Summarise(const PixmapData& pixmap);
+// A zeroed pixmap, or null when the size is not positive or too large.
+Pixmap NewPixmap(int width, int height);
+// One line on the error stream about a file that could not be used.
+void ReportImageProblem(const std::string& what);
+}  // namespace detail
+
+}  // namespace plat

@@ -1,0 +1,52 @@
+// Pixel images: a packed 0xAARRGGBB array that images share as their frames.
+
+#include "image_data.hpp"
+
+namespace plat {
+namespace detail {
+
+namespace {
+// Large enough for any picture of the game, small enough that a corrupt
+// size cannot exhaust memory.
+constexpr int kMaxSide = 16384;
+constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
+}  // namespace
+
+Pixmap NewPixmap(int width, int height) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
+    if (static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
+    auto pm = std::make_shared<PixmapData>();
+    pm->width = width;
+    pm->height = height;
+    pm->pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+    return pm;
+}
+
+}  // namespace detail
+
+// Every format is held as 32-bit RGBA; the row alignment is not observable.
+Pixmap CreatePixmap(int w, int h, int /*format*/, int /*align*/) { return detail::NewPixmap(w, h); }
+
+int PixmapWidth(const Pixmap& pixmap) { return pixmap ? pixmap->width : 0; }
+int PixmapHeight(const Pixmap& pixmap) { return pixmap ? pixmap->height : 0; }
+
+uint32_t ReadPixel(const Pixmap& pixmap, int x, int y) {
+    if (!pixmap || x < 0 || y < 0 || x >= pixmap->width || y >= pixmap->height) return 0;
+    return pixmap->row(y)[x];
+}
+
+void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb) {
+    if (!pixmap || x < 0 || y < 0 || x >= pixmap->width || y >= pixmap->height) return;
+    pixmap->row(y)[x] = argb;
+    ++pixmap->version;
+}
+
+// The frame itself, not a copy: writes through it show in later draws.
+Pixmap LockImage(const Image& image, int frame, int /*read*/, int /*write*/) {
+    if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return nullptr;
+    return image->frames[static_cast<std::size_t>(frame)];
+}
+
+void UnlockImage(const Image& /*image*/, int /*frame*/) {}
+
+}  // namespace plat

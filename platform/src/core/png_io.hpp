@@ -1,0 +1,30 @@
+// PNG decoding and encoding through libpng, for images and frame captures.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "image_data.hpp"
+
+namespace plat::detail {
+
+// Reads up to n bytes into dst and returns how many it read.
+using ByteReader = int64_t (*)(void* context, void* dst, int64_t n);
+
+struct DecodedPng {
+    Pixmap pixels;           // 0xAARRGGBB
+    bool has_alpha = false;  // an alpha channel or a transparency chunk
+};
+
+// Any colour type and bit depth: 16-bit samples keep their high byte,
+// palettes and grey become RGB, grey below 8 bits is widened, the
+// transparency chunk becomes alpha, and pixels without alpha are opaque.
+// On failure returns false and says why in `error`.
+bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error);
+
+// 8-bit RGB, or RGBA when with_alpha is set.
+bool EncodePng(const uint32_t* argb, int width, int height, bool with_alpha, std::vector<uint8_t>& out,
+               std::string& error);
+
+}  // namespace plat::detail
