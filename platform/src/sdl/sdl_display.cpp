@@ -35,6 +35,8 @@ bool SdlBackend::open_display(int width, int height, bool fullscreen, const std:
         close_display();
         return false;
     }
+    // The software renderer turns vsync on by itself, hint or not.
+    SDL_RenderSetVSync(renderer_, 0);
     // The logical size letterboxes the picture into any window shape.
     if (SDL_RenderSetLogicalSize(renderer_, width, height) != 0) Complain("cannot scale the picture");
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
