@@ -1,0 +1,195 @@
+// One typical frame of play drawn two ways: by our software blitter
+// through the platform's drawing calls, and the same scene through SDL2's
+// own software renderer onto a surface. The scene: three 640 x 480
+// backdrops (the back one opaque, the other two with masked-out sky,
+// placed as a scrolled level places them), two full layers of 32 x 32
+// tiles alpha-blended as the map drawing does, and 300 masked 32 x 32
+// sprites, half of them mirrored.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "plat/capture.hpp"
+#include "plat/headless.hpp"
+#include "plat/platform.hpp"
+
+namespace {
+
+constexpr uint32_t kClear = 0x00FF00FFu;  // masked out: transparent magenta
+
+// Small deterministic generator, so both renderers get the same scene.
+struct Lcg {
+    uint32_t s;
+    uint32_t next() { return s = s * 1664525u + 1013904223u; }
+    int below(int n) { return static_cast<int>((next() >> 8) % static_cast<uint32_t>(n)); }
+};
+
+struct Picture {
+    int w, h;
+    std::vector<uint32_t> px;
+};
+
+Picture Backdrop(int kind) {
+    Picture p{640, 480, std::vector<uint32_t>(640 * 480)};
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            uint32_t v = 0xFF000000u | uint32_t(x * 3 + kind * 50) % 256 << 16 | uint32_t(y / 2 + kind * 40) % 256 << 8 |
+                         uint32_t(x ^ y) % 256;
+            // Hills: sky above a wavy horizon is masked out.
+            const int horizon = 200 + kind * 60 + ((x * 7 + kind * 90) % 160 - 80) / 2;
+            if (kind > 0 && y < horizon) v = kClear;
+            p.px[y * 640 + x] = v;
+        }
+    return p;
+}
+
+Picture Cell(Lcg& rng, bool holes) {
+    Picture p{32, 32, std::vector<uint32_t>(32 * 32)};
+    const uint32_t base = 0xFF000000u | rng.next() >> 8;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const int dx = x - 16, dy = y - 16;
+            const bool clear = holes && dx * dx + dy * dy > 15 * 15;  // round shape
+            p.px[y * 32 + x] = clear ? kClear : base ^ uint32_t(x * 8) ^ uint32_t(y * 8) << 8;
+        }
+    return p;
+}
+
+struct Scene {
+    Picture back = Backdrop(0), middle = Backdrop(1), front = Backdrop(2);
+    std::vector<Picture> tiles, sprites;
+    struct Placed {
+        int image;
+        float x, y;
+        bool mirrored;
+    };
+    std::vector<Placed> layer0, layer2, actors;
+    float mid_x[2], mid_y, front_x[2], front_y;
+    int map_x = 1000, map_y = 341;  // the camera, not on a tile boundary
+
+    Scene() {
+        Lcg rng{12345};
+        for (int k = 0; k < 16; ++k) tiles.push_back(Cell(rng, k % 3 == 0));
+        for (int k = 0; k < 8; ++k) sprites.push_back(Cell(rng, true));
+        // Backdrops placed as the level renderer places them for this camera.
+        const float yr = 0.5f;
+        for (int i = 0; i < 2; ++i) {
+            mid_x[i] = float((-map_x / 4) % 640 + 640 * i);
+            front_x[i] = float((-map_x / 2) % 640 + 640 * i);
+        }
+        mid_y = 240 - yr * 240;
+        front_y = 480 - yr * 480;
+        // Two layers over the whole view, as the map walk covers it.
+        for (int py = -(map_y % 32); py < 480; py += 32)
+            for (int px = -(map_x % 32); px < 640; px += 32) {
+                layer0.push_back({rng.below(16), float(px), float(py), false});
+                layer2.push_back({rng.below(16), float(px), float(py), false});
+            }
+        for (int k = 0; k < 300; ++k)
+            actors.push_back({rng.below(8), float(rng.below(640)), float(rng.below(480)), k % 2 == 1});
+    }
+};
+
+const Scene& TheScene() {
+    static const Scene scene;
+    return scene;
+}
+
+// ---- ours ------------------------------------------------------------------
+
+plat::Image ImageOf(const Picture& p) {
+    plat::Pixmap pm = plat::CreatePixmap(p.w, p.h);
+    for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.w; ++x) plat::WritePixel(pm, x, y, p.px[y * p.w + x]);
+    return plat::LoadImage(pm);
+}
+
+void BM_FramePlatformBlitter(benchmark::State& state) {
+    const Scene& s = TheScene();
+    plat::InstallHeadless({.journal = false});
+    plat::Graphics(640, 480, 0, 60, 0);
+    const plat::Image back = ImageOf(s.back), middle = ImageOf(s.middle), front = ImageOf(s.front);
+    std::vector<plat::Image> tiles, sprites;
+    for (const Picture& p : s.tiles) tiles.push_back(ImageOf(p));
+    for (const Picture& p : s.sprites) {
+        sprites.push_back(ImageOf(p));
+        plat::MidHandleImage(sprites.back());
+    }
+    for (auto _ : state) {
+        plat::Cls();
+        plat::SetBlend(plat::BLEND_ALPHA);
+        plat::DrawImage(back, 0, 0);
+        for (int i = 0; i < 2; ++i) plat::DrawImage(middle, s.mid_x[i], s.mid_y);
+        for (int i = 0; i < 2; ++i) plat::DrawImage(front, s.front_x[i], s.front_y);
+        for (const auto& t : s.layer0) plat::DrawImage(tiles[t.image], t.x, t.y);
+        plat::SetBlend(plat::BLEND_MASK);
+        for (const auto& a : s.actors) {
+            plat::SetScale(a.mirrored ? -1.0f : 1.0f, 1);
+            plat::DrawImage(sprites[a.image], a.x, a.y);
+        }
+        plat::SetScale(1, 1);
+        plat::SetBlend(plat::BLEND_ALPHA);
+        for (const auto& t : s.layer2) plat::DrawImage(tiles[t.image], t.x, t.y);
+        benchmark::DoNotOptimize(plat::BackBufferView().pixel(320, 240));
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    plat::EndGraphics();
+}
+BENCHMARK(BM_FramePlatformBlitter)->Unit(benchmark::kMicrosecond);
+
+// ---- SDL2's software renderer ------------------------------------------------
+
+SDL_Texture* TextureOf(SDL_Renderer* r, const Picture& p, bool blend) {
+    SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, p.w, p.h);
+    SDL_UpdateTexture(t, nullptr, p.px.data(), p.w * 4);
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    return t;
+}
+
+void BM_FrameSdl2SoftwareRenderer(benchmark::State& state) {
+    const Scene& s = TheScene();
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_Texture* back = TextureOf(r, s.back, false);
+    SDL_Texture* middle = TextureOf(r, s.middle, true);
+    SDL_Texture* front = TextureOf(r, s.front, true);
+    std::vector<SDL_Texture*> tiles, sprites;
+    for (const Picture& p : s.tiles) tiles.push_back(TextureOf(r, p, true));
+    for (const Picture& p : s.sprites) sprites.push_back(TextureOf(r, p, true));
+    auto copy = [&](SDL_Texture* t, int w, int h, float x, float y) {
+        const SDL_Rect dst{int(x), int(y), w, h};
+        SDL_RenderCopy(r, t, nullptr, &dst);
+    };
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+        SDL_RenderClear(r);
+        copy(back, 640, 480, 0, 0);
+        for (int i = 0; i < 2; ++i) copy(middle, 640, 480, s.mid_x[i], s.mid_y);
+        for (int i = 0; i < 2; ++i) copy(front, 640, 480, s.front_x[i], s.front_y);
+        for (const auto& t : s.layer0) copy(tiles[t.image], 32, 32, t.x, t.y);
+        for (const auto& a : s.actors) {
+            const SDL_Rect dst{int(a.x) - 16, int(a.y) - 16, 32, 32};
+            SDL_RenderCopyEx(r, sprites[a.image], nullptr, &dst, 0, nullptr,
+                             a.mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+        }
+        for (const auto& t : s.layer2) copy(tiles[t.image], 32, 32, t.x, t.y);
+        SDL_RenderFlush(r);
+        benchmark::DoNotOptimize(static_cast<const uint32_t*>(target->pixels)[240 * 640 + 320]);
+        benchmark::ClobberMemory();
+    }
+    state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_FrameSdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
