@@ -149,11 +149,16 @@ int MappyMap::MapLoad(const std::string& path, int maxlayer) {
                     if (Is(id, kLayers[n])) MapDecodeLYR(stream, length, n + 1);
                 }
             }
-            // The chunk's length frames it: a decoder that needed more bytes
-            // than the length gives has read into what follows, so the next
-            // chunk is taken from where the length says it begins.
-            if (mapchunkdone != 0 && plat::StreamPos(stream) > end) maperror = MAPERR_BADLENGTH;
-            plat::SeekStream(stream, end);
+            // Only the graphics decoder reads past a chunk that is shorter
+            // than its data (the pixel data is read whole): the next chunk
+            // then follows that data, and the FORM count moves with it.
+            const int64_t pos = plat::StreamPos(stream);
+            if (mapchunkdone != 0 && pos > end) {
+                maperror = MAPERR_BADLENGTH;
+                remaining -= pos - end;
+            } else {
+                plat::SeekStream(stream, end);
+            }
         }
     } catch (const plat::StreamReadError&) {
         maperror = MAPERR_TRUNCATED;
@@ -167,6 +172,11 @@ int MappyMap::MapLoad(const std::string& path, int maxlayer) {
 
 int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
     const int64_t start = plat::StreamPos(stream);
+    // The fields every header has take 24 bytes; a shorter chunk is no header.
+    if (length < 24) {
+        maperror = MAPERR_BADLENGTH;
+        return -1;
+    }
     if (MapReadByte(stream) > 1) {
         maperror = MAPERR_UNSUPPORTED;
         return -1;
@@ -198,7 +208,12 @@ int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
     tilegfx.resize(static_cast<size_t>(std::max(mapnumblockgfx + 1, 0)));
     blks.resize(static_cast<size_t>(std::max(mapnumblockstr + 1, 0)));
 
-    if (length > 24) {
+    // The optional groups are read when the length covers them whole; a
+    // length that ends inside one leaves its defaults.
+    if (length > 24 && length < 28) maperror = MAPERR_BADLENGTH;
+    if (length > 28 && length < 36) maperror = MAPERR_BADLENGTH;
+    if (length == 37) maperror = MAPERR_BADLENGTH;
+    if (length >= 28) {
         maptrans8 = MapReadByte(stream);
         maptransr = MapReadByte(stream);
         maptransg = MapReadByte(stream);
@@ -209,7 +224,7 @@ int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
         maptransg = 0;
         maptransb = 255;
     }
-    if (length > 28) {
+    if (length >= 36) {
         mapblockgapx = MapReadShort(stream);
         mapblockgapy = MapReadShort(stream);
         mapblockstaggerx = MapReadShort(stream);
@@ -220,7 +235,7 @@ int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
         mapblockstaggerx = 0;
         mapblockstaggery = 0;
     }
-    mapclickmask_fld = length > 36 ? MapReadShort(stream) : 0;
+    mapclickmask_fld = length >= 38 ? MapReadShort(stream) : 0;
     SkipTo(stream, start + std::max(length, 0));
     mapchunkdone = 1;
     return 0;
@@ -243,7 +258,14 @@ int MappyMap::MapDecodeBKDT(const plat::Stream& stream, int length) {
     const bool offsets = maptype == 0;
     const int64_t gfx_bytes = GraphicBytes(*this);
     auto graphic = [&](int32_t v) { return offsets ? OffsetToIndex(v, gfx_bytes) : v; };
-    for (int i = 0; i < mapnumblockstr; ++i) {
+    const int64_t len = std::max(length, 0);
+    // Only structures that lie whole in the chunk are read.
+    int64_t count = std::max(mapnumblockstr, 0);
+    if (count > len / 32) {
+        maperror = MAPERR_BADLENGTH;
+        count = len / 32;
+    }
+    for (int i = 0; i < count; ++i) {
         BLKSTR b;
         b.bg = graphic(MapReadLong(stream));
         b.fg = graphic(MapReadLong(stream));
@@ -267,8 +289,7 @@ int MappyMap::MapDecodeBKDT(const plat::Stream& stream, int length) {
         b.unused3 = flags >> 7 & 1;
         if (static_cast<size_t>(i) < blks.size()) blks[static_cast<size_t>(i)] = b;
     }
-    const int64_t end = start + std::max(length, 0);
-    if (plat::StreamPos(stream) < end) SkipTo(stream, end);
+    SkipTo(stream, start + len);
     mapchunkdone = 1;
     return 0;
 }
@@ -343,18 +364,30 @@ int MappyMap::MapDecodeLYR(const plat::Stream& stream, int length, int layer) {
         if (!offsets) return v;
         return v < 0 ? v / 16 : OffsetToIndex(v, mapblockstrsize);
     };
-    for (int row = 0; row < mapheight; ++row) {
+    // Shorts are read only while the chunk holds them; cells it does not
+    // reach keep their values.
+    int64_t left = std::max(length, 0);
+    auto next = [&](int& v) {
+        if (left < 2) {
+            maperror = MAPERR_BADLENGTH;
+            return false;
+        }
+        left -= 2;
+        v = MapReadShort(stream);
+        return true;
+    };
+    bool more = true;
+    for (int row = 0; more && row < mapheight; ++row) {
         if (maptype == 2) {
             // Runs may pass the row's end; only the spare column still holds them.
             int64_t column = 0;
-            while (column < mapwidth) {
-                const int n = MapReadShort(stream);
+            int n = 0, v = 0;
+            while (more && column < mapwidth && (more = next(n))) {
                 if (n > 0) {
-                    for (int i = 0; i < n; ++i, ++column) {
-                        mappt.set(Wrap(column), row, layer, MapReadShort(stream));
+                    for (int i = 0; i < n && (more = next(v)); ++i, ++column) {
+                        mappt.set(Wrap(column), row, layer, v);
                     }
-                } else {
-                    const int v = MapReadShort(stream);
+                } else if ((more = next(v))) {
                     const int64_t stop = column - n;
                     const int64_t last = std::min<int64_t>(stop, mappt.columns());
                     for (; column < last; ++column) mappt.set(Wrap(column), row, layer, v);
@@ -362,12 +395,13 @@ int MappyMap::MapDecodeLYR(const plat::Stream& stream, int length, int layer) {
                 }
             }
         } else {
-            for (int column = 0; column < mapwidth; ++column) {
-                mappt.set(column, row, layer, stored(MapReadShort(stream)));
+            int v = 0;
+            for (int column = 0; column < mapwidth && (more = next(v)); ++column) {
+                mappt.set(column, row, layer, stored(v));
             }
         }
     }
-    if (plat::StreamPos(stream) < end) SkipTo(stream, end);
+    SkipTo(stream, end);
     mapchunkdone = 1;
     return 0;
 }

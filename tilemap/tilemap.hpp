@@ -216,7 +216,8 @@ private:
     int64_t BlockIndex(int32_t v) const {
         if (v < 0) {
             uint32_t k = 0u - static_cast<uint32_t>(v);
-            if (k >= anis.size()) return -1;
+            // Entries past the structures read are no animations.
+            if (k >= anis.size() || int64_t{k} > mapnumanims) return -1;
             uint32_t cur = static_cast<uint32_t>(anis[k].ancur);
             if (cur >= aniseq.size()) return -1;
             v = aniseq[cur];
