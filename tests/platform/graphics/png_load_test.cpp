@@ -325,20 +325,25 @@ TEST_F(PngLoad, EveryTruncationOfAFileGivesNullWithOneMessage) {
 }
 
 TEST_F(PngLoad, AnyDamagedByteGivesEitherNullWithAMessageOrAWholePicture) {
-    const std::string good = ValidPng();
-    for (std::size_t at = 0; at < good.size(); ++at) {
-        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
-            std::string bytes = good;
-            bytes[at] = static_cast<char>(bytes[at] ^ flip);
-            dir.write("bad.png", bytes);
-            std::vector<std::string> lines;
-            plat::Image img = LoadCapturing([] { return plat::LoadImage("bad.png"); }, lines);
-            if (img) {
-                EXPECT_EQ(plat::ImageWidth(img), 6) << at;
-                EXPECT_EQ(Pixels(img).size(), 24u) << at;
-                EXPECT_TRUE(lines.empty()) << at;
-            } else {
-                EXPECT_EQ(lines.size(), 1u) << at;
+    PngSpec palette = Make(3, 4, 6, 4);
+    palette.trns = {0, 200};
+    const std::string files[] = {ValidPng(), PngBytes(palette), PngBytes(Make(0, 16, 6, 4, true))};
+    for (const std::string& good : files) {
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+                std::string bytes = good;
+                bytes[at] = static_cast<char>(bytes[at] ^ flip);
+                dir.write("bad.png", bytes);
+                std::vector<std::string> lines;
+                plat::Image img = LoadCapturing([] { return plat::LoadImage("bad.png"); }, lines);
+                if (img) {
+                    EXPECT_EQ(plat::ImageWidth(img), 6) << at;
+                    EXPECT_EQ(plat::ImageHeight(img), 4) << at;
+                    EXPECT_EQ(Pixels(img).size(), 24u) << at;
+                    EXPECT_TRUE(lines.empty()) << at;
+                } else {
+                    EXPECT_EQ(lines.size(), 1u) << at;
+                }
             }
         }
     }
