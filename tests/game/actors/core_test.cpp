@@ -187,7 +187,14 @@ TEST_P(DeadlyTouch, KillsBelow28PixelsOnBothAxes) {
     EXPECT_EQ(p->health == 0, c.kills);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, DeadlyTouch,
+std::string touchcasename(const ::testing::TestParamInfo<TouchCase>& info) {
+    const TouchCase& c = info.param;
+    auto n = [](int v) { return (v < 0 ? "Minus" : "") + std::to_string(v < 0 ? -v : v); };
+    return "Dx" + n(c.dx) + "Dy" + n(c.dy) + "Deadly" + std::to_string(c.deadly) +
+           (c.dead ? "Dead" : "Alive");
+}
+
+INSTANTIATE_TEST_SUITE_P(Touches, DeadlyTouch,
                          ::testing::Values(TouchCase{27, 0, 1, false, true},
                                            TouchCase{28, 0, 1, false, false},
                                            TouchCase{-27, 27, 1, false, true},
@@ -195,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DeadlyTouch,
                                            TouchCase{27, 28, 1, false, false},
                                            TouchCase{0, 0, 2, false, false},
                                            TouchCase{0, 0, 0, false, false},
-                                           TouchCase{0, 0, 1, true, false}));
+                                           TouchCase{0, 0, 1, true, false}),
+                         touchcasename);
 
 TEST_F(Core, KillRules) {
     usemap(openmap());

@@ -562,13 +562,20 @@ TEST_P(LedgeRules, DecideWhereAWalkerLeavesItsPlatform) {
     }
 }
 
+std::string ledgecasename(const ::testing::TestParamInfo<LedgeCase>& info) {
+    static const char* const players[] = {"NoPlayer", "PlayerLowerRight", "PlayerHigherRight",
+                                          "PlayerLowerLeft"};
+    return "Walkoff" + std::to_string(info.param.walkoff) + players[info.param.player];
+}
+
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LedgeRules,
+    Ledges, LedgeRules,
     ::testing::Values(LedgeCase{0, 1, Left::kStayed}, LedgeCase{0, 0, Left::kStayed},
                       LedgeCase{1, 1, Left::kRight}, LedgeCase{1, 2, Left::kStayed},
                       LedgeCase{1, 3, Left::kLeft}, LedgeCase{1, 0, Left::kRight},
                       LedgeCase{2, 2, Left::kRight}, LedgeCase{2, 3, Left::kLeft},
-                      LedgeCase{2, 0, Left::kRight}));
+                      LedgeCase{2, 0, Left::kRight}),
+    ledgecasename);
 
 TEST_F(Movement, WalkerInTheAirDoesNotMoveSideways) {
     usemap(kLedges);
