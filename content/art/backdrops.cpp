@@ -153,11 +153,11 @@ void meadow(const std::string& dir, int n) {
         fill_ground(cr, ridge(180, 22, {{3, 24}, {5, 10}, {11, 4}}), 0x6aa37a, 0x3f7856, 0, 0);
     });
     save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
-        Ridge g = ridge(110, 31, {{2, 26}, {4, 12}, {9, 5}});
+        Ridge g = ridge(150, 31, {{2, 26}, {4, 12}, {9, 5}});
         fill_ground(cr, g, pal::green3, pal::green1, pal::green1, 3);
         Rng r(32);
         for (int i = 0; i < 9; ++i) {
-            double x = r.range(0, W), h = r.range(70, 120);
+            double x = r.range(0, W), h = r.range(60, 100);
             wrap(cr, x, [&](cairo_t* c, double xx) { round_tree(c, xx, g(xx) + 8, h, pal::green2, pal::brown2, pal::green1, 2); });
         }
         for (int i = 0; i < 40; ++i) {
@@ -430,7 +430,7 @@ void night(const std::string& dir, int n) {
         fill_ground(cr, ridge(170, 142, {{2, 30}, {4, 12}}), 0x23295a, 0x161a3e, 0, 0);
     });
     save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
-        Ridge g = ridge(130, 151, {{2, 20}, {5, 10}});
+        Ridge g = ridge(170, 151, {{2, 20}, {5, 10}});
         Rng r(152);
         for (int i = 0; i < 8; ++i) {
             double x = r.range(0, W), h = r.range(80, 130);

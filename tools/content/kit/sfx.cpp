@@ -11,6 +11,7 @@ namespace kit {
 
 namespace {
 
+
 const char* const kLayerKeys[] = {"wave", "f",    "slide", "at",  "env", "amp",  "duty",   "vib",
                                   "trem", "lp",   "hp",    "arp", "step", "repeat", "every"};
 
@@ -97,6 +98,14 @@ void render_layer(const Sfx& sfx, const SfxLayer& l, std::size_t index, std::vec
 
 }  // namespace
 
+// "#" starts a comment at the start of a line or after a blank; inside a
+// word it is a sharp (f#4).
+std::string strip_comment(const std::string& line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
+    return line;
+}
+
 std::vector<Sfx> parse_sfx(const std::string& text) {
     std::vector<Sfx> all;
     std::stringstream in(text);
@@ -107,8 +116,7 @@ std::vector<Sfx> parse_sfx(const std::string& text) {
     };
     while (std::getline(in, line)) {
         ++number;
-        auto hash_at = line.find('#');
-        if (hash_at != std::string::npos) line.erase(hash_at);
+        line = strip_comment(line);
         std::stringstream words(line);
         std::string head;
         if (!(words >> head)) continue;
@@ -162,7 +170,7 @@ std::vector<float> render_sfx(const Sfx& sfx) {
     double peak = 1e-9;
     for (double v : out) peak = std::max(peak, std::fabs(v));
     std::vector<float> samples(n);
-    for (std::size_t i = 0; i < n; ++i) samples[i] = float(out[i] / peak * 0.8 * sfx.gain);
+    for (std::size_t i = 0; i < n; ++i) samples[i] = float(out[i] / peak * 0.7 * sfx.gain);
     return samples;
 }
 

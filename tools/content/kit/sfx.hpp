@@ -31,10 +31,15 @@ struct Sfx {
     std::vector<SfxLayer> layers;
 };
 
+// Drops a comment: "#" at the start of a line or after a blank (inside a
+// word it is a sharp, as in f#4).
+std::string strip_comment(const std::string& line);
+
 // Parses the whole description file; throws std::runtime_error with the
 // line number on a mistake.
 std::vector<Sfx> parse_sfx(const std::string& text);
-// Mono samples at kRate, peak normalised to 0.8 x gain.
+// Mono samples at kRate, peak normalised to 0.7 x gain (room for the
+// overshoot lossy coding adds to sharp waves).
 std::vector<float> render_sfx(const Sfx& sfx);
 
 }  // namespace kit

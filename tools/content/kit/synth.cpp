@@ -69,7 +69,11 @@ double HighPass::step(double x, double cutoff) {
 }
 
 double Svf::step(double x, double cutoff, double q) {
-    double f = 2 * std::sin(M_PI * std::clamp(cutoff, 20.0, 12000.0) / (2.0 * kRate));
+    if (cutoff != cutoff_) {
+        cutoff_ = cutoff;
+        coef_ = 2 * std::sin(M_PI * std::clamp(cutoff, 20.0, 12000.0) / (2.0 * kRate));
+    }
+    const double f = coef_;
     double damp = 1 / std::max(q, 0.5);
     for (int i = 0; i < 2; ++i) {  // two passes for stability at high cutoffs
         double high = x - low_ - damp * band_;

@@ -68,6 +68,7 @@ public:
 
 private:
     double low_ = 0, band_ = 0;
+    double cutoff_ = -1, coef_ = 0;
 };
 
 // Stereo reverb of comb and all-pass filters. Running it twice over a loop
