@@ -172,7 +172,8 @@ constexpr double HX = 13.1, HY = 15.5;
 
 void accessory(cairo_t* cr, int k) {
     switch (k) {
-    case 0:  // red scarf with a tail
+    case 0:  // red scarf round the neck, with a tail
+        cairo_translate(cr, 3, 1.5);
         blob(cr, {{HX + 1, HY + 3.5}, {HX + 6, HY + 3}, {HX + 9, HY + 5}, {HX + 5, HY + 6.5}, {HX, HY + 6}});
         fill_line(cr, pal::red2, pal::ink, 0.9);
         poly(cr, {{HX + 7, HY + 5}, {HX + 12, HY + 9}, {HX + 10, HY + 10.5}, {HX + 5.5, HY + 6}});

@@ -1,7 +1,8 @@
 // Rides (vehicles.png): eight kinds of 64 x 64, intact in the first row and
 // while hit in the second. The seats in vehicles.dat match these pictures:
-// hanging kinds have their handle 12 pixels below the centre, riding kinds
-// their top 7 pixels above it.
+// hanging kinds have their handle 12 pixels below the centre, where a
+// rider hanging 22 pixels below grips it; the contact sheet shows every ride
+// with the pibbit on its seat.
 #include <cmath>
 
 #include "art.hpp"
@@ -151,7 +152,7 @@ void dragonfly(cairo_t* cr, bool hit) {
     double wing = hit ? 0.6 : 0;
     // wings behind
     cairo_save(cr);
-    cairo_translate(cr, 30, 32);
+    cairo_translate(cr, 38, 33);
     for (int i = 0; i < 2; ++i) {
         cairo_save(cr);
         cairo_rotate(cr, -0.5 + i * 0.35 + wing);
