@@ -1,0 +1,57 @@
+// The mixer's cost on the device thread: one 1,024-frame device buffer
+// with a song and a crowd of effects playing, and the same time moved on
+// silently as the headless backend does.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "core/mixer.hpp"
+
+namespace {
+
+plat::Sound Tone(int channels, int64_t frames, bool loop) {
+    auto s = std::make_shared<plat::SoundData>();
+    s->channels = channels;
+    s->frames = frames;
+    s->loop = loop;
+    s->samples.resize(static_cast<size_t>(frames * channels));
+    for (size_t i = 0; i < s->samples.size(); ++i) s->samples[i] = static_cast<int16_t>((i * 2654435761u) >> 20);
+    return s;
+}
+
+// A looping stereo song plus `effects` looping mono effects at part volume.
+void Fill(plat::detail::CoreMixer& mixer, int effects) {
+    auto start = [&](const plat::Sound& s, float volume) {
+        auto ch = std::make_shared<plat::ChannelData>();
+        ch->sound = s;
+        ch->volume = volume;
+        mixer.start(ch);
+    };
+    start(Tone(2, 44100 * 30, true), 0.8f);
+    plat::Sound effect = Tone(1, 22050, true);
+    for (int i = 0; i < effects; ++i) start(effect, 0.7f);
+}
+
+void BM_RenderDeviceBuffer(benchmark::State& state) {
+    plat::detail::CoreMixer mixer;
+    Fill(mixer, static_cast<int>(state.range(0)));
+    std::vector<int16_t> out(2 * 1024);
+    for (auto _ : state) {
+        mixer.render(out.data(), 1024);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetItemsProcessed(state.iterations() * 1024);
+}
+BENCHMARK(BM_RenderDeviceBuffer)->Arg(0)->Arg(4)->Arg(16);
+
+void BM_AdvanceOneFrame(benchmark::State& state) {
+    plat::detail::CoreMixer mixer;
+    Fill(mixer, 16);
+    for (auto _ : state) mixer.advance(735);
+}
+BENCHMARK(BM_AdvanceOneFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();
