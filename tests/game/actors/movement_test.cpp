@@ -263,6 +263,26 @@ TEST_F(Movement, HitsTheCeilingAndFallsBack) {
     release(kJump);
 }
 
+TEST_F(Movement, AHeadAlreadyInsideACeilingIsNotPushedDown) {
+    usemap({
+        "..........",  //
+        "..........",  //
+        "..........",  //
+        "##########",  //
+        "..........",  //
+        "..........",  //
+        "##########",  //
+    });
+    auto p = spawnplayer(cx(3), 140);  // head at 124, inside row 3
+    p->movey(-1);
+    EXPECT_EQ(p->y, 139.0f) << "the snap would lower it, so it moves on up";
+    p->y = 150;  // head at 134, below the ceiling
+    p->yspeed = -8;
+    p->movey(-8);
+    EXPECT_EQ(p->y, 144.0f);
+    EXPECT_EQ(p->yspeed, 0.0f);
+}
+
 TEST_F(Movement, UpperHalfCellsAreJumpedThroughAndStoodOn) {
     usemap({
         "..........",  //
