@@ -295,6 +295,47 @@ TEST_F(Play, ResumeDuringTheFadeCancelsTheExitAndARetryIsSilent) {
     EXPECT_EQ(backend->frames(), pause2 + 3 + kFade - 1);
 }
 
+TEST_F(Play, OptionsFromThePauseMenuReturnToItAndTheLevelSongRestarts) {
+    setlevel(2, -1);
+    const int64_t esc = playframe(5);
+    backend->tap(esc, kEscape);
+    backend->tap(esc + 1, kDown);    // "Options"
+    backend->tap(esc + 3, kEnter);   // read in the menu's fourth frame
+    backend->tap(esc + 6, kEscape);  // leaves the options screen
+    backend->tap(esc + 8, kUp);      // back to "Resume"
+    backend->tap(esc + 10, kEnter);
+    EXPECT_THROW(play(2,
+                      [&](int64_t frame) {
+                          if (frame == esc + 14) throw plat::StopRun{};
+                      }),
+                 plat::StopRun);
+    // The options screen drew its own frames, then the pause menu came back.
+    std::vector<int64_t> options;
+    for (int64_t f = esc + 1; f <= esc + 10; ++f)
+        for (const auto& w : words(f, "main.png"))
+            if (w == "OPTIONS") options.push_back(f);
+    ASSERT_FALSE(options.empty());
+    const int64_t back = options.back() + 1;
+    const auto menu = texts(drawn(back), "tiny.png");
+    bool highlighted = false;
+    for (const auto& t : menu) highlighted = highlighted || (t.glyphs == "OPTIONS" && t.g == 128);
+    EXPECT_TRUE(highlighted) << "the pause menu goes on with its selection";
+    EXPECT_EQ(seen_[esc + 13].levelexit, 0);
+
+    std::vector<int64_t> song0, song1;
+    for (const auto& e : plat::GetJournal().audio) {
+        if (e.op != "PlaySound") continue;
+        if (gametest::endswith(e.path, "music0.ogg")) song0.push_back(e.frame);
+        if (gametest::endswith(e.path, "music1.ogg")) song1.push_back(e.frame);
+    }
+    ASSERT_EQ(song0.size(), 1u);
+    EXPECT_EQ(song0[0], options.front() - 1) << "the options screen switches to song 0";
+    ASSERT_EQ(song1.size(), 2u);
+    EXPECT_EQ(song1[0], 0) << "the level's song starts when it is loaded";
+    EXPECT_GT(song1[1], options.back()) << "and again from its start after the menu";
+    EXPECT_LT(song1[1], esc + 13);
+}
+
 TEST_F(Play, F12InThePauseMenuSwitchesDebugMode) {
     setlevel(2, -1);
     const int64_t esc = playframe(2);

@@ -502,6 +502,26 @@ TEST_F(NegativeClock, KeepsTheSurfaceFrameWithinTheStrip) {
     }
 }
 
+TEST_F(Render, AMapSmallerThanTheScreenSitsAtItsBottomRight) {
+    setlevel(2, -1, 0, 0, -1);
+    MapSpec spec(10, 8);  // 320 x 256 pixels
+    spec.terrainrows(7, 7, kSolid).terrain(2, 4, kWater).terrain(9, 0, kWater).object(4, 6, 1);
+    writemap(2, spec);
+    game::loadLevel(2);
+    const auto& d = draw();
+    EXPECT_EQ(game::scrlx, -320);
+    EXPECT_EQ(game::scrly, -224);
+    const auto w = drawsof(d, "water.png");
+    ASSERT_EQ(w.size(), 1u) << "the water in row 0 has no surface";
+    EXPECT_EQ(w[0].x, 2 * 32 + 320 + 16);
+    EXPECT_EQ(w[0].y, 4 * 32 + 224 - 16);
+    // The camera is at the map's bottom: both backdrops at their lowest.
+    for (const auto& b : drawsof(d, "mg0.png")) EXPECT_EQ(b.y, 0);
+    for (const auto& b : drawsof(d, "fg0.png")) EXPECT_EQ(b.y, 0);
+    // Bubbles stay inside the map too.
+    for (int i = 0; i < 500; ++i) game::makebubbles();
+}
+
 TEST_F(Render, BubblesRiseOnlyFromWaterOverSolidFloor) {
     // Columns 0-1: water over solid floor; column 2: water over water;
     // column 3: water over a hazard; column 4: water over three quarters;
