@@ -19,11 +19,11 @@ protected:
     //   row 2: bottom-right quarter, empty, solid, empty
     void SetUp() override {
         LevelTest::SetUp();
-        MapSpec spec(4, 3);
-        spec.terrain(0, 0, kSolid).terrain(1, 0, kThreeQ).terrain(2, 0, kHazard).terrain(3, 0, kWater);
-        spec.terrain(1, 1, kLedge).terrain(3, 1, kWater);
-        spec.terrain(0, 2, kBottomRight).terrain(2, 2, kSolid);
-        usemap(spec);
+        MapLayout layout(4, 3);
+        layout.terrain(0, 0, kSolid).terrain(1, 0, kThreeQ).terrain(2, 0, kHazard).terrain(3, 0, kWater);
+        layout.terrain(1, 1, kLedge).terrain(3, 1, kWater);
+        layout.terrain(0, 2, kBottomRight).terrain(2, 2, kSolid);
+        usemap(layout);
     }
 };
 
@@ -77,9 +77,9 @@ TEST_F(CollisionTest, AnswersEveryModeAtPointsInAndAroundTheMap) {
 
 TEST_F(CollisionTest, ReadsTheTerrainLayerWhateverLayerWasSelected) {
     // Layer 2 holds a solid block over the empty terrain cell (2, 1).
-    MapSpec spec(4, 3);
-    spec.front(2, 1, kSolid).object(2, 1, 5);
-    usemap(spec);
+    MapLayout layout(4, 3);
+    layout.front(2, 1, kSolid).object(2, 1, 5);
+    usemap(layout);
     game::map->mapcurlyr = 2;
     EXPECT_EQ(Collision(80, 40, game::solidquarter), 0);
     EXPECT_EQ(game::map->mapcurlyr, 0);
@@ -92,9 +92,9 @@ TEST_F(CollisionTest, WallcollideProbesThreePointsPerSide) {
     // Box probes: sides at x -/+ 15 (at y - 15, y, y + 15); up and down at
     // y -/+ 16 (at x - 14, x, x + 14). The map: solid cells (0, 0) and
     // (2, 2) only, with walls of the map edges around.
-    MapSpec spec(6, 6);
-    spec.terrain(0, 0, kSolid).terrain(2, 2, kSolid);
-    usemap(spec);
+    MapLayout layout(6, 6);
+    layout.terrain(0, 0, kSolid).terrain(2, 2, kSolid);
+    usemap(layout);
     struct Case {
         int side;
         float x, y;
@@ -130,9 +130,9 @@ TEST_F(CollisionTest, WallcollideProbesThreePointsPerSide) {
 }
 
 TEST_F(CollisionTest, DownwardProbeCountsWaterAsFloorOnlyWithTheFlag) {
-    MapSpec spec(6, 6);
-    spec.terrain(2, 3, kWater).terrain(4, 3, kLedge);
-    usemap(spec);
+    MapLayout layout(6, 6);
+    layout.terrain(2, 3, kWater).terrain(4, 3, kLedge);
+    usemap(layout);
     // Points 16 below (80, 90) lie in the water cell (2, 3).
     EXPECT_EQ(game::wallcollide(3, 80, 90, game::solidquarter, 1), 1);
     EXPECT_EQ(game::wallcollide(3, 80, 90, game::solidquarter, 0), 0);
@@ -203,8 +203,8 @@ TEST_F(CollisionTest, CenterscreenFollowsThroughTheDeadZoneAndClampsToTheMap) {
         {10, 10, -320, -160, 0, 0, 1, 1, -320, -160, "... whatever the target"},
     };
     for (const auto& c : cases) {
-        MapSpec spec(c.mapw, c.maph);
-        usemap(spec);
+        MapLayout layout(c.mapw, c.maph);
+        usemap(layout);
         game::scrlx = c.sx;
         game::scrly = c.sy;
         EXPECT_EQ(game::centerscreen(c.x, c.y, c.hdir, c.vdir), 0);
@@ -214,8 +214,8 @@ TEST_F(CollisionTest, CenterscreenFollowsThroughTheDeadZoneAndClampsToTheMap) {
 }
 
 TEST_F(CollisionTest, ANudgedCameraSettlesAheadOfAStillTarget) {
-    MapSpec spec(100, 30);
-    usemap(spec);
+    MapLayout layout(100, 30);
+    usemap(layout);
     game::scrlx = 1000;
     game::scrly = 200;
     for (int i = 0; i < 200; ++i) game::centerscreen(1400, 500, 1, 0);

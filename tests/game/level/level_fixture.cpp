@@ -11,21 +11,21 @@
 
 namespace leveltest {
 
-MapSpec::MapSpec(int w, int h)
+MapLayout::MapLayout(int w, int h)
     : w_(w), h_(h), layer0_(w * h, kEmpty), layer1_(w * h, kEmpty), layer2_(w * h, kEmpty) {}
 
-MapSpec& MapSpec::terrain(int c, int r, int block) {
+MapLayout& MapLayout::terrain(int c, int r, int block) {
     layer0_.at(r * w_ + c) = block;
     return *this;
 }
 
-MapSpec& MapSpec::terrainrows(int r0, int r1, int block) {
+MapLayout& MapLayout::terrainrows(int r0, int r1, int block) {
     for (int r = r0; r <= r1; ++r)
         for (int c = 0; c < w_; ++c) terrain(c, r, block);
     return *this;
 }
 
-MapSpec& MapSpec::object(int c, int r, int code) {
+MapLayout& MapLayout::object(int c, int r, int code) {
     int index = -1;
     for (size_t i = 0; i < codes_.size(); ++i)
         if (codes_[i] == code) index = static_cast<int>(i);
@@ -37,12 +37,12 @@ MapSpec& MapSpec::object(int c, int r, int code) {
     return *this;
 }
 
-MapSpec& MapSpec::front(int c, int r, int block) {
+MapLayout& MapLayout::front(int c, int r, int block) {
     layer2_.at(r * w_ + c) = block;
     return *this;
 }
 
-fmp::Map MapSpec::build() const {
+fmp::Map MapLayout::build() const {
     fmp::Map m;
     m.header.width = w_;
     m.header.height = h_;
@@ -75,18 +75,18 @@ fmp::Map MapSpec::build() const {
     return m;
 }
 
-void LevelTest::writemap(int level, const MapSpec& spec) {
+void LevelTest::writemap(int level, const MapLayout& layout) {
     const auto path = dir.path() / "data" / "levels" / (std::to_string(level) + ".fmp");
     std::filesystem::create_directories(path.parent_path());
-    fmp::WriteFile(path.string(), spec.build());
+    fmp::WriteFile(path.string(), layout.build());
 }
 
-void LevelTest::usemap(const MapSpec& spec) {
-    writemap(99, spec);
+void LevelTest::usemap(const MapLayout& layout) {
+    writemap(99, layout);
     game::map = std::make_shared<MappyMap>();
     game::map->MapLoad("data\\levels\\99.fmp", 2);
     ASSERT_EQ(game::map->maperror, 0);
-    ASSERT_EQ(game::map->mapwidth, spec.width());
+    ASSERT_EQ(game::map->mapwidth, layout.width());
     game::map->MapInitAnims();
     game::map->mapcurlyr = 0;
 }

@@ -29,19 +29,19 @@ enum Block : int {
 // A map of w x h cells with the blocks above; object codes are placed on
 // layer 1 through blocks that carry them in user1 (one per code, appended
 // after the terrain blocks).
-class MapSpec {
+class MapLayout {
 public:
-    MapSpec(int w, int h);
+    MapLayout(int w, int h);
     int width() const { return w_; }
     int height() const { return h_; }
     // Terrain cell (layer 0).
-    MapSpec& terrain(int c, int r, int block);
+    MapLayout& terrain(int c, int r, int block);
     // Fills rows r0..r1 of layer 0 with one block.
-    MapSpec& terrainrows(int r0, int r1, int block);
+    MapLayout& terrainrows(int r0, int r1, int block);
     // Object code in cell (c, r) of layer 1.
-    MapSpec& object(int c, int r, int code);
+    MapLayout& object(int c, int r, int code);
     // Front layer (layer 2) cell.
-    MapSpec& front(int c, int r, int block);
+    MapLayout& front(int c, int r, int block);
     fmp::Map build() const;
 
 private:
@@ -55,9 +55,9 @@ private:
 class LevelTest : public gametest::GameTest {
 protected:
     // Writes the map as data\levels\<level>.fmp below the root.
-    void writemap(int level, const MapSpec& spec);
+    void writemap(int level, const MapLayout& layout);
     // Writes the map and makes it the game's current map, terrain selected.
-    void usemap(const MapSpec& spec);
+    void usemap(const MapLayout& layout);
 };
 
 // A complete started game (every asset, font and sound of the test

@@ -50,22 +50,22 @@ constexpr float centre(int cell) { return static_cast<float>(32 * cell + 16); }
 class LoadLevel : public PlayTest {};
 
 TEST_F(LoadLevel, CreatesTheObjectLayerColumnByColumnFromTheTop) {
-    MapSpec spec(8, 6);
-    spec.terrainrows(5, 5, kSolid);
-    spec.object(0, 4, 1);                                           // the player
-    spec.object(3, 1, 3).object(3, 4, 4);                           // enemies, one column
-    spec.object(5, 4, 9).object(6, 4, 10);                          // water enemies
-    spec.object(7, 1, 18);                                          // the boss
-    spec.object(1, 2, 32).object(2, 4, 32).object(5, 1, 32).object(5, 3, 32);  // captives
-    spec.object(4, 0, 2);                                           // a cage
-    spec.object(4, 2, 28).object(4, 3, 29).object(4, 4, 31);        // elevators and a stop
-    spec.object(6, 2, 11).object(6, 3, 17);                         // portals
-    spec.object(2, 1, 19).object(2, 2, 23);                         // letters A and R
-    spec.object(7, 3, 26).object(7, 4, 27);                         // vehicles
+    MapLayout layout(8, 6);
+    layout.terrainrows(5, 5, kSolid);
+    layout.object(0, 4, 1);                                           // the player
+    layout.object(3, 1, 3).object(3, 4, 4);                           // enemies, one column
+    layout.object(5, 4, 9).object(6, 4, 10);                          // water enemies
+    layout.object(7, 1, 18);                                          // the boss
+    layout.object(1, 2, 32).object(2, 4, 32).object(5, 1, 32).object(5, 3, 32);  // captives
+    layout.object(4, 0, 2);                                           // a cage
+    layout.object(4, 2, 28).object(4, 3, 29).object(4, 4, 31);        // elevators and a stop
+    layout.object(6, 2, 11).object(6, 3, 17);                         // portals
+    layout.object(2, 1, 19).object(2, 2, 23);                         // letters A and R
+    layout.object(7, 3, 26).object(7, 4, 27);                         // vehicles
     // Codes that make nothing.
-    spec.object(0, 0, 24).object(0, 1, 25).object(0, 2, 30).object(0, 3, 33).object(1, 0, 99);
-    spec.object(1, 1, -5).object(1, 3, 0);
-    writemap(2, spec);
+    layout.object(0, 0, 24).object(0, 1, 25).object(0, 2, 30).object(0, 3, 33).object(1, 0, 99);
+    layout.object(1, 1, -5).object(1, 3, 0);
+    writemap(2, layout);
 
     EXPECT_EQ(game::loadLevel(2), 1);
 
@@ -111,11 +111,11 @@ TEST_F(LoadLevel, CreatesTheObjectLayerColumnByColumnFromTheTop) {
 }
 
 TEST_F(LoadLevel, TheBossKindFollowsTheLevelNumber) {
-    MapSpec spec(4, 4);
-    spec.terrainrows(3, 3, kSolid).object(2, 2, 18);
+    MapLayout layout(4, 4);
+    layout.terrainrows(3, 3, kSolid).object(2, 2, 18);
     const int cases[][2] = {{1, 9}, {9, 9}, {10, 10}, {16, 10}};
     for (const auto& c : cases) {
-        writemap(c[0], spec);
+        writemap(c[0], layout);
         game::loadLevel(c[0]);
         ASSERT_EQ(typ_actor::list->size(), 1u) << "level " << c[0];
         EXPECT_EQ(typ_actor::list->first()->typ, c[1]) << "level " << c[0];
@@ -124,10 +124,10 @@ TEST_F(LoadLevel, TheBossKindFollowsTheLevelNumber) {
 }
 
 TEST_F(LoadLevel, OnlyLevelOneGetsTheUfoAsItsLastSceneryObject) {
-    MapSpec spec(4, 4);
-    spec.object(1, 1, 2).object(3, 3, 32);
+    MapLayout layout(4, 4);
+    layout.object(1, 1, 2).object(3, 3, 32);
     for (int level : {1, 2}) {
-        writemap(level, spec);
+        writemap(level, layout);
         game::loadLevel(level);
         const auto misc = contents(typ_misc::list);
         if (level == 1) {
@@ -144,7 +144,7 @@ TEST_F(LoadLevel, OnlyLevelOneGetsTheUfoAsItsLastSceneryObject) {
 TEST_F(LoadLevel, LoadsTheNamedBackdropsAndSkipsTheOthers) {
     dir.write("media/backdrops/fg3.png", gametest::stripPng(gametest::kTitleFront, 640, 64, 1, 1));
     dir.write("media/backdrops/bg0.png", gametest::stripPng(gametest::kTitleBack, 640, 480, 1, 1));
-    writemap(4, MapSpec(20, 15));
+    writemap(4, MapLayout(20, 15));
     struct Case {
         int fg, mg, bg;
         bool hasfg, hasmg, hasbg;
@@ -163,8 +163,8 @@ TEST_F(LoadLevel, LoadsTheNamedBackdropsAndSkipsTheOthers) {
 }
 
 TEST_F(LoadLevel, EachLoadReplacesTheMap) {
-    writemap(5, MapSpec(30, 20));
-    writemap(6, MapSpec(25, 16));
+    writemap(5, MapLayout(30, 20));
+    writemap(6, MapLayout(25, 16));
     game::loadLevel(5);
     const std::shared_ptr<MappyMap> first = game::map;
     EXPECT_EQ(first->mapwidth, 30);
@@ -182,10 +182,10 @@ TEST_F(LoadLevel, AMissingMapFileLeavesAnEmptyLevel) {
 }
 
 TEST_F(LoadLevel, ClearlevelDropsTheObjectsAndResetsTheCamera) {
-    MapSpec spec(8, 6);
-    spec.terrainrows(5, 5, kSolid);
-    spec.object(0, 4, 1).object(2, 4, 3).object(3, 3, 2).object(4, 4, 11).object(5, 4, 19).object(6, 3, 26);
-    writemap(2, spec);
+    MapLayout layout(8, 6);
+    layout.terrainrows(5, 5, kSolid);
+    layout.object(0, 4, 1).object(2, 4, 3).object(3, 3, 2).object(4, 4, 11).object(5, 4, 19).object(6, 3, 26);
+    writemap(2, layout);
     game::loadLevel(2);
     game::typ_sound::make(game::snd_jump, 2);
     ASSERT_EQ(game::typ_sound::list->size(), 1u);

@@ -41,13 +41,13 @@ class Play : public PlayTest {
 protected:
     void SetUp() override {
         PlayTest::SetUp();
-        spec_.terrainrows(19, 19, kSolid).object(30, 18, 1);
+        layout_.terrainrows(19, 19, kSolid).object(30, 18, 1);
     }
 
     // Plays the level, recording every presented frame; `each` runs after
     // the record of a frame is taken.
     int play(int level, std::function<void(int64_t)> each = {}) {
-        writemap(level, spec_);
+        writemap(level, layout_);
         backend->on_present = [this, each](int64_t frame) {
             Seen s;
             s.levelexit = game::levelexit;
@@ -90,7 +90,7 @@ protected:
         return n;
     }
 
-    MapSpec spec_{40, 20};
+    MapLayout layout_{40, 20};
     std::map<int64_t, Seen> seen_;
 };
 
@@ -146,7 +146,7 @@ TEST_F(Play, ATimedLevelIsWonWhenItsTimeRunsOut) {
 }
 
 TEST_F(Play, TheLastCageOpenedWinsTheLevel) {
-    spec_.object(10, 18, 2).object(12, 18, 2);
+    layout_.object(10, 18, 2).object(12, 18, 2);
     setlevel(2, -1);
     EXPECT_EQ(play(2, [](int64_t frame) {
                   if (frame != playframe(5) && frame != playframe(9)) return;
@@ -193,8 +193,8 @@ TEST_F(Play, APlayerLostWithLivesLeftReappearsAtTheOlderCheckpoint) {
 }
 
 TEST_F(Play, AMapWithoutAStartSpendsALifeOnTheFirstFrame) {
-    spec_ = MapSpec(40, 20);
-    spec_.terrainrows(19, 19, kSolid);
+    layout_ = MapLayout(40, 20);
+    layout_.terrainrows(19, 19, kSolid);
     setlevel(2, -1);
     EXPECT_THROW(play(2,
                       [&](int64_t frame) {
@@ -211,8 +211,8 @@ TEST_F(Play, AMapWithoutAStartSpendsALifeOnTheFirstFrame) {
 }
 
 TEST_F(Play, WithNoLifeLeftTheLevelEndsAndTakesOneMore) {
-    spec_ = MapSpec(40, 20);
-    spec_.terrainrows(19, 19, kSolid);
+    layout_ = MapLayout(40, 20);
+    layout_.terrainrows(19, 19, kSolid);
     setlevel(5, -1);
     game::currentlives = 0;
     EXPECT_EQ(play(5), 5);

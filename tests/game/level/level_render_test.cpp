@@ -59,7 +59,7 @@ protected:
 TEST_F(Render, BackdropsScrollWithTheCameraInParallax) {
     // mg0 and fg0 of the test content are 640 x 64, bg1 is 640 x 480.
     setlevel(2, -1, 0, 0, 1);
-    writemap(2, MapSpec(100, 30));  // scrolls 2560 across and 480 down
+    writemap(2, MapLayout(100, 30));  // scrolls 2560 across and 480 down
     game::loadLevel(2);
     struct Case {
         int sx, sy;
@@ -100,7 +100,7 @@ TEST_F(Render, BackdropsScrollWithTheCameraInParallax) {
 
 TEST_F(Render, AMapExactlyOneScreenHighKeepsTheBackdropsAtTheirTop) {
     setlevel(2, -1, 0, 0, -1);
-    writemap(2, MapSpec(40, 15));
+    writemap(2, MapLayout(40, 15));
     game::loadLevel(2);
     const auto& d = draw();
     const auto mg = drawsof(d, "mg0.png");
@@ -113,7 +113,7 @@ TEST_F(Render, AMapExactlyOneScreenHighKeepsTheBackdropsAtTheirTop) {
 }
 
 TEST_F(Render, TheHudShowsTheLettersLivesAndItemCount) {
-    writemap(2, MapSpec(20, 15));
+    writemap(2, MapLayout(20, 15));
     game::loadLevel(2);
     const int held[8] = {1, 0, 1, 0, 0, 0, 0, 1};
     for (int i = 0; i < 8; ++i) game::currentaotearoa[i] = held[i];
@@ -160,7 +160,7 @@ TEST_F(Render, TheHudShowsTheLettersLivesAndItemCount) {
 }
 
 TEST_F(Render, FiftyItemsShowOnceThenGiveALife) {
-    writemap(2, MapSpec(20, 15));
+    writemap(2, MapLayout(20, 15));
     game::loadLevel(2);
     game::currentlives = 2;
     game::currentscore = 50;
@@ -173,9 +173,9 @@ TEST_F(Render, FiftyItemsShowOnceThenGiveALife) {
 }
 
 TEST_F(Render, TheCompleteWordGivesALifeInvincibilityAndEmptiesTheLetters) {
-    MapSpec spec(20, 15);
-    spec.terrainrows(14, 14, kSolid).object(5, 13, 1);
-    writemap(2, spec);
+    MapLayout layout(20, 15);
+    layout.terrainrows(14, 14, kSolid).object(5, 13, 1);
+    writemap(2, layout);
     game::loadLevel(2);
     ASSERT_NE(game::player, nullptr);
     game::player->invincible = 0;
@@ -204,7 +204,7 @@ TEST_F(Render, TheCompleteWordGivesALifeInvincibilityAndEmptiesTheLetters) {
 }
 
 TEST_F(Render, TheCountdownShowsOnTimedLevelsAndSwitchesObjectsToAlphaBlending) {
-    writemap(2, MapSpec(20, 15));
+    writemap(2, MapLayout(20, 15));
     game::loadLevel(2);
     game::typ_collectable::make(7, 200, 200);
     struct Case {
@@ -235,10 +235,10 @@ TEST_F(Render, TheCountdownShowsOnTimedLevelsAndSwitchesObjectsToAlphaBlending) 
 }
 
 TEST_F(Render, TheMinimapShowsClosedCagesAndPlayers) {
-    MapSpec spec(40, 20);  // aspect 0.5: the box is 100 x 50
-    spec.terrainrows(19, 19, kSolid);
-    spec.object(10, 18, 1).object(4, 6, 2).object(30, 12, 2).object(20, 2, 2);
-    writemap(2, spec);
+    MapLayout layout(40, 20);  // aspect 0.5: the box is 100 x 50
+    layout.terrainrows(19, 19, kSolid);
+    layout.object(10, 18, 1).object(4, 6, 2).object(30, 12, 2).object(20, 2, 2);
+    writemap(2, layout);
     game::loadLevel(2);
     std::vector<std::shared_ptr<game::typ_misc>> cages;
     for (std::shared_ptr<game::typ_misc> m : *game::typ_misc::list) cages.push_back(m);
@@ -289,9 +289,9 @@ TEST_F(Render, TheMinimapShowsClosedCagesAndPlayers) {
 }
 
 TEST_F(Render, ALevelWithoutCagesHasNoMinimap) {
-    MapSpec spec(40, 20);
-    spec.terrainrows(19, 19, kSolid).object(10, 18, 1);
-    writemap(2, spec);
+    MapLayout layout(40, 20);
+    layout.terrainrows(19, 19, kSolid).object(10, 18, 1);
+    writemap(2, layout);
     game::loadLevel(2);
     const auto& d = draw();
     EXPECT_TRUE(drawsof(d, "mapicons.png").empty());
@@ -300,7 +300,7 @@ TEST_F(Render, ALevelWithoutCagesHasNoMinimap) {
 }
 
 TEST_F(Render, DebugModeMarksTheCheckpoints) {
-    writemap(2, MapSpec(40, 20));
+    writemap(2, MapLayout(40, 20));
     game::loadLevel(2);
     game::checkpoint[0][0] = 100;
     game::checkpoint[0][1] = 200;
@@ -338,7 +338,7 @@ TEST_F(Render, DebugModeMarksTheCheckpoints) {
 
 TEST_F(Render, TheWipeBlackensTheLeftPartOfTheScreen) {
     setlevel(2, -1, -1, -1, 1);  // a full-screen background to wipe over
-    writemap(2, MapSpec(20, 15));
+    writemap(2, MapLayout(20, 15));
     game::loadLevel(2);
     const uint32_t black = 0xFF000000u;
     struct Case {
@@ -363,9 +363,9 @@ TEST_F(Render, TheWipeBlackensTheLeftPartOfTheScreen) {
 }
 
 TEST_F(Render, EveryPictureEndsInTheStandardDrawingState) {
-    MapSpec spec(40, 20);
-    spec.terrainrows(19, 19, kSolid).object(10, 18, 1).object(4, 6, 2);
-    writemap(2, spec);
+    MapLayout layout(40, 20);
+    layout.terrainrows(19, 19, kSolid).object(10, 18, 1).object(4, 6, 2);
+    writemap(2, layout);
     game::loadLevel(2);
     game::debugmode = 1;
     draw(0.5f);
@@ -382,9 +382,9 @@ TEST_F(Render, EveryPictureEndsInTheStandardDrawingState) {
 }
 
 TEST_F(Render, TheCameraFollowsALivingPlayerOnly) {
-    MapSpec spec(100, 30);
-    spec.terrainrows(29, 29, kSolid).object(80, 28, 1);
-    writemap(2, spec);
+    MapLayout layout(100, 30);
+    layout.terrainrows(29, 29, kSolid).object(80, 28, 1);
+    writemap(2, layout);
     game::loadLevel(2);
     draw();
     EXPECT_EQ(game::scrlx, static_cast<int>(game::player->x) - 384) << "follows without a nudge";
@@ -398,9 +398,9 @@ TEST_F(Render, TheCameraFollowsALivingPlayerOnly) {
 }
 
 TEST_F(Render, BlockAnimationsAdvanceOncePerPicture) {
-    MapSpec spec(20, 15);
-    writemap(2, spec);
-    fmp::Map m = spec.build();
+    MapLayout layout(20, 15);
+    writemap(2, layout);
+    fmp::Map m = layout.build();
     m.frames = {kSolid, kEmpty, kHazard};
     m.anims.push_back(fmp::Anim{.type = fmp::kAnimLoopForward, .delay = 0, .count = 0, .user = 0, .cur = 0, .start = 0, .end = 3});
     m.layer(0)[0] = -1;
@@ -419,19 +419,19 @@ class Water : public Render {
 protected:
     void SetUp() override {
         Render::SetUp();
-        MapSpec spec(30, 25);
-        spec.terrain(3, 5, kWater);                               // open air above
-        spec.terrain(5, 5, kWater).terrain(5, 4, kLedge);         // open bottom above
-        spec.terrain(7, 5, kWater).terrain(7, 6, kWater);         // a column: top only
-        spec.terrain(9, 0, kWater);                               // top row of the map
-        spec.terrain(10, 5, kWater).terrain(10, 4, kHazard);      // a hazard is open air
-        spec.terrain(12, 5, kWater).terrain(12, 4, kThreeQ);      // bottom-left solid above
-        spec.terrain(13, 5, kWater).terrain(13, 4, kBottomRight); // bottom-right solid above
-        spec.terrain(14, 5, kWater).terrain(14, 4, kSolid);
-        spec.terrain(24, 8, kWater);                              // 21 columns from the left edge
-        spec.terrain(3, 17, kWater);                              // below the first 17 rows
-        spec.terrain(6, 19, kWater).terrain(8, 20, kWater);
-        writemap(2, spec);
+        MapLayout layout(30, 25);
+        layout.terrain(3, 5, kWater);                               // open air above
+        layout.terrain(5, 5, kWater).terrain(5, 4, kLedge);         // open bottom above
+        layout.terrain(7, 5, kWater).terrain(7, 6, kWater);         // a column: top only
+        layout.terrain(9, 0, kWater);                               // top row of the map
+        layout.terrain(10, 5, kWater).terrain(10, 4, kHazard);      // a hazard is open air
+        layout.terrain(12, 5, kWater).terrain(12, 4, kThreeQ);      // bottom-left solid above
+        layout.terrain(13, 5, kWater).terrain(13, 4, kBottomRight); // bottom-right solid above
+        layout.terrain(14, 5, kWater).terrain(14, 4, kSolid);
+        layout.terrain(24, 8, kWater);                              // 21 columns from the left edge
+        layout.terrain(3, 17, kWater);                              // below the first 17 rows
+        layout.terrain(6, 19, kWater).terrain(8, 20, kWater);
+        writemap(2, layout);
         game::loadLevel(2);
     }
     int expectedframe() const {
@@ -504,9 +504,9 @@ TEST_F(NegativeClock, KeepsTheSurfaceFrameWithinTheStrip) {
 
 TEST_F(Render, AMapSmallerThanTheScreenSitsAtItsBottomRight) {
     setlevel(2, -1, 0, 0, -1);
-    MapSpec spec(10, 8);  // 320 x 256 pixels
-    spec.terrainrows(7, 7, kSolid).terrain(2, 4, kWater).terrain(9, 0, kWater).object(4, 6, 1);
-    writemap(2, spec);
+    MapLayout layout(10, 8);  // 320 x 256 pixels
+    layout.terrainrows(7, 7, kSolid).terrain(2, 4, kWater).terrain(9, 0, kWater).object(4, 6, 1);
+    writemap(2, layout);
     game::loadLevel(2);
     const auto& d = draw();
     EXPECT_EQ(game::scrlx, -320);
@@ -526,12 +526,12 @@ TEST_F(Render, BubblesRiseOnlyFromWaterOverSolidFloor) {
     // Columns 0-1: water over solid floor; column 2: water over water;
     // column 3: water over a hazard; column 4: water over three quarters;
     // column 5: water in the bottom row (the spare row below).
-    MapSpec spec(6, 5);
+    MapLayout layout(6, 5);
     for (int c = 0; c < 5; ++c)
-        for (int r = 1; r <= 3; ++r) spec.terrain(c, r, kWater);
-    spec.terrain(0, 4, kSolid).terrain(1, 4, kSolid).terrain(2, 4, kWater);
-    spec.terrain(3, 4, kHazard).terrain(4, 4, kThreeQ).terrain(5, 4, kWater);
-    usemap(spec);
+        for (int r = 1; r <= 3; ++r) layout.terrain(c, r, kWater);
+    layout.terrain(0, 4, kSolid).terrain(1, 4, kSolid).terrain(2, 4, kWater);
+    layout.terrain(3, 4, kHazard).terrain(4, 4, kThreeQ).terrain(5, 4, kWater);
+    usemap(layout);
     std::set<std::pair<float, float>> at;
     for (int i = 0; i < 3000; ++i) {
         const size_t before = game::typ_misc::list->size();
