@@ -3,6 +3,7 @@
 #include "game/config.hpp"
 #include "game/failure.hpp"
 #include "game/globals.hpp"
+#include "game/title.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
 
@@ -167,6 +168,14 @@ void startup() {
     snd_explosion = loadeffect("explosion");
     snd_ufo = loadeffect("ufo");
     snd_beam = loadeffect("beam");
+}
+
+int run() {
+    startup();
+    // 25
+    plat::Cls();
+    menuloop();
+    return 0;
 }
 
 }  // namespace game
