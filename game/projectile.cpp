@@ -118,6 +118,9 @@ int typ_projectile::kill() {
 }
 
 int typ_projectile::draw() {
+    // Cells 0 to 6 are the shots of weapons 1 to 7; the cells after them
+    // show weapons in hand, not shots.
+    if (typ < 1 || !weaponkind(typ)) return 0;
     const float sx = xspeed < 0 ? -1.0f : 1.0f;
     const float sy = yspeed < 0 ? -1.0f : 1.0f;
     plat::SetScale(-sx, -sy);

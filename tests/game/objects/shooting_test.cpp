@@ -170,5 +170,25 @@ TEST_F(Shooting, EnemyShowsItsWeaponInTheLast15FramesBeforeItMayFire) {
     EXPECT_EQ(p->armed(), 0) << "the player shows its weapon only after firing";
 }
 
+TEST_F(Shooting, AWeaponKindOutsideTheTableFiresAStillShotWithoutSound) {
+    // A pickup of kind 25 would arm the player with weapon 13, which has no
+    // row in the weapon table: it reads as all zeros.
+    auto p = addactor(0, 320, 240);
+    p->weapon = 13;
+    press();
+    p->handleshooting();
+    ASSERT_EQ(typ_projectile::list->size(), 1u);
+    const auto s = typ_projectile::list->first();
+    EXPECT_EQ(s->xspeed, 0);
+    EXPECT_EQ(s->yspeed, 0);
+    EXPECT_EQ(p->reload, 0);
+    EXPECT_EQ(started("weapon"), 0);
+    s->Handle();
+    EXPECT_EQ(s->x, 320);
+    cleardraws();
+    s->draw();
+    EXPECT_TRUE(drawn("projectiles.png").empty()) << "no cell for it";
+}
+
 }  // namespace
 }  // namespace objtest

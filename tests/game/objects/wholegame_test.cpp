@@ -13,8 +13,6 @@
 #include "fmp/fmp_writer.hpp"
 #include "game/actor.hpp"
 #include "game/game.hpp"
-#include "game/startup.hpp"
-#include "game/title.hpp"
 #include "game/game_test.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
@@ -142,9 +140,8 @@ protected:
         Pilot pilot(journey);
         backend->on_present = std::ref(pilot);
         try {
-            game::startup();
-            game::menuloop();
-            ADD_FAILURE() << "the title loop returned";
+            game::run();
+            ADD_FAILURE() << "the program returned";
         } catch (const plat::StopRun&) {
         } catch (const plat::ProgramEnded& e) {
             std::string lines;
