@@ -102,6 +102,17 @@ private:
         }
         holdright(target->x > px);
         holdleft(target->x < px);
+        // Blocked by a step or the side of a dip: jump, holding the key for
+        // a full rise.
+        stuck_ = (px == lastx_) ? stuck_ + 1 : 0;
+        lastx_ = px;
+        if (jumping_ > 0) {
+            if (--jumping_ == 0) plat::PostKey(game::control_jump, false);
+        } else if (stuck_ >= 3) {
+            plat::PostKey(game::control_jump, true);
+            jumping_ = 30;
+            stuck_ = 0;
+        }
     }
 
     void press(int vk) {
@@ -122,6 +133,9 @@ private:
     Journey& run_;
     std::vector<int> pressed_;
     bool right_ = false, left_ = false;
+    float lastx_ = -1;
+    int stuck_ = 0;
+    int jumping_ = 0;  // frames the jump key is still held
 };
 
 class WholeGame : public gametest::GameTest {
@@ -155,17 +169,18 @@ protected:
     }
 };
 
-// Two small levels on a flat floor: the pibbit starts at the left and three
-// cages stand along the way.
-void writeflatlevels(const testing_support::ScratchDir& dir) {
+// Two small levels: the pibbit starts at the left of a floor with a step up
+// and a dip to climb out of, and three cages stand along the way, one of
+// them on the step.
+void writesmalllevels(const testing_support::ScratchDir& dir) {
     std::string table;
     for (int n : {1, 2}) {
-        table += "id=" + std::to_string(n) + "\nname=Flat " + std::to_string(n) +
+        table += "id=" + std::to_string(n) + "\nname=Small " + std::to_string(n) +
                  "\nlevelx=" + std::to_string(100 + 40 * n) + "\nlevely=300" +
                  "\nfg=-1\nmg=-1\nbg=-1\ntime=-1\nmusic=1\n";
         fmp::Map m;
         m.header.width = 40;
-        m.header.height = 15;
+        m.header.height = 16;
         m.blocks.resize(4);
         m.blocks[1].tl = m.blocks[1].tr = m.blocks[1].bl = m.blocks[1].br = true;  // floor
         m.blocks[2].user1 = 1;  // the player
@@ -173,9 +188,15 @@ void writeflatlevels(const testing_support::ScratchDir& dir) {
         auto& terrain = m.layer(0);
         auto& objects = m.layer(1);
         m.layer(2);
-        for (int c = 0; c < 40; ++c) terrain[14 * 40 + c] = 1;
+        for (int c = 0; c < 40; ++c) {
+            terrain[15 * 40 + c] = 1;
+            if (c != 26 && c != 27) terrain[14 * 40 + c] = 1;  // the dip
+            if (c >= 15 && c <= 22) terrain[13 * 40 + c] = 1;  // the step
+        }
         objects[13 * 40 + 2] = 2;
-        for (int c : {10, 20, 30}) objects[13 * 40 + c] = 3;
+        objects[13 * 40 + 10] = 3;
+        objects[12 * 40 + 18] = 3;
+        objects[13 * 40 + 34] = 3;
         fmp::WriteFile((dir.path() / "data" / "levels" / (std::to_string(n) + ".fmp")).string(), m);
     }
     dir.write("data/levels.dat", table);
@@ -184,7 +205,7 @@ void writeflatlevels(const testing_support::ScratchDir& dir) {
 TEST_F(WholeGame, TheTitleLeadsThroughLevelOneToTheLevelSelectOnLevelTwo) {
     copygame();
     fs::create_directories(dir.path() / "data" / "levels");
-    writeflatlevels(dir);
+    writesmalllevels(dir);
     const Journey run = play();
     EXPECT_TRUE(run.title);
     EXPECT_TRUE(run.selectone);
