@@ -4,8 +4,12 @@
 
 namespace game {
 
-void stopwithmessage(const std::string& what) {
-    plat::Print("Brackenwyn cannot go on: " + what + " is missing or cannot be read.");
+void stopwithmessage(const std::string& file) {
+    stopprogram("Brackenwyn cannot go on: " + file + " is missing or cannot be read.");
+}
+
+void stopprogram(const std::string& line) {
+    plat::Print(line);
     plat::End();
 }
 

@@ -5,7 +5,10 @@
 
 namespace game {
 
-// Prints one line naming what is missing and ends the program.
-[[noreturn]] void stopwithmessage(const std::string& what);
+// Prints one line naming the file that is missing or unreadable, and ends
+// the program.
+[[noreturn]] void stopwithmessage(const std::string& file);
+// Prints the line and ends the program.
+[[noreturn]] void stopprogram(const std::string& line);
 
 }  // namespace game

@@ -38,7 +38,7 @@ plat::Image loadpicture(const char* path) {
 // A missing effect stays silent: its entry remains null.
 template <std::size_t N>
 void loadsoundtable(plat::Sound (&table)[N], const char* word, int count) {
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; i < count && i < static_cast<int>(N); ++i)
         table[i] = plat::LoadSound(
             std::string("media\\sounds\\") + word + plat::IntToString(i) + ".ogg", 0);
 }
@@ -59,7 +59,9 @@ int loadgraphics(int fs) {
     }
     plat::EndGraphics();
     if (!plat::Graphics(scrnw, scrnh, depth, 60, 0))
-        stopwithmessage(fs == 0 ? "a 640 x 480 window" : "a 640 x 480 full-screen display");
+        stopprogram(std::string("Brackenwyn cannot go on: the ") +
+                    (fs == 0 ? "640 x 480 window" : "640 x 480 full-screen display") +
+                    " could not be opened.");
     return 0;
 }
 
@@ -78,7 +80,7 @@ void startup() {
     buffery = static_cast<float>(scrnh / 5);
     // 5, 6
     timer = plat::CreateTimer(60);
-    if (!timer) stopwithmessage("the 60 Hz frame timer");
+    if (!timer) stopprogram("Brackenwyn cannot go on: the 60 Hz frame timer could not be made.");
     plat::SeedRnd(plat::MilliSecs());
     // 7
     menumain[0] = "Play Game";
