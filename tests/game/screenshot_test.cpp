@@ -21,11 +21,22 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         const fs::path content = BRACKENWYN_GAME_DIR;
-        if (!fs::exists(content / "data" / "levels.dat") || !fs::exists(content / "media"))
+        if (!fs::exists(content / "media") || !fs::exists(content / "data"))
             GTEST_SKIP() << "the default content is not built in " << content;
         // The content is linked in, so config.dat is written to the scratch root only.
-        fs::create_directory_symlink(content / "data", dir.path() / "data");
         fs::create_directory_symlink(content / "media", dir.path() / "media");
+        fs::create_directories(dir.path() / "data");
+        for (const auto& entry : fs::directory_iterator(content / "data"))
+            fs::create_symlink(entry.path(), dir.path() / "data" / entry.path().filename());
+        if (!fs::exists(content / "data" / "levels.dat")) {
+            // Until the default levels exist, a stand-in table names sixteen.
+            std::string levels;
+            for (int i = 1; i <= 16; ++i)
+                levels += "id=" + std::to_string(i) + "\nname=Level " + std::to_string(i) +
+                          "\nlevelx=" + std::to_string(60 + 20 * i) +
+                          "\nlevely=" + std::to_string(420 - 22 * i) + "\nmusic=1\n";
+            dir.write("data/levels.dat", levels);
+        }
         fs::create_directories(BRACKENWYN_TEST_OUTPUT);
         startup();
     }
