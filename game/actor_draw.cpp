@@ -79,8 +79,9 @@ int typ_actor::draw() {
     if (s == 1) dir = 1;
     plat::SetScale(static_cast<float>(1 - 2 * dir), 1);
 
-    // Weapon 0 is no weapon, so there is nothing to show in hand.
-    if (armed() == 1 && weapon > 0 && weaponkindvalid(weapon)) spr_projectiles.draw(sx, sy, weapon + 7);
+    // Unarmed (weapon 0) shows cell 7 too: an enemy whose first shot is due
+    // within 15 frames is armed whatever it carries.
+    if (armed() == 1) spr_projectiles.draw(sx, sy, weapon + 7);
 
     selectframe();
 

@@ -293,19 +293,46 @@ TEST_F(Drawing, TheWeaponInHandIsDrawnUnderTheBodyAndMirroredWithIt) {
     p->draw();
     EXPECT_TRUE(drawn("projectiles.png").empty()) << "not armed";
 
-    // An enemy about to fire shows its weapon; one without a weapon shows none.
+    // An enemy about to fire shows what it holds; unarmed, that is cell 7.
     setkind(2, {});
     auto e = place(2, 200, 100);
-    e->weapon = 1;
-    e->shootdelay = 14;
-    cleardraws();
-    e->draw();
-    ASSERT_EQ(drawn("projectiles.png").size(), 1u);
-    EXPECT_EQ(drawn("projectiles.png")[0].frame, 8);
-    e->weapon = 0;
-    cleardraws();
-    e->draw();
-    EXPECT_TRUE(drawn("projectiles.png").empty());
+    struct Case {
+        int weapon, shootdelay, reload;
+        int cell;  // -1: nothing in hand
+    };
+    for (const Case& c : {Case{1, 14, 0, 8}, Case{1, 15, 0, -1}, Case{0, 14, 0, 7},
+                          Case{0, -40, 0, 7}, Case{0, 15, 0, -1}, Case{0, 15, 3, 7},
+                          Case{7, 100, 1, 14}}) {
+        e->weapon = c.weapon;
+        e->shootdelay = c.shootdelay;
+        e->reload = c.reload;
+        cleardraws();
+        e->draw();
+        const auto d = drawn("projectiles.png");
+        if (c.cell < 0) {
+            EXPECT_TRUE(d.empty()) << c.weapon << " " << c.shootdelay;
+        } else {
+            ASSERT_EQ(d.size(), 1u) << c.weapon << " " << c.shootdelay;
+            EXPECT_EQ(d[0].frame, c.cell);
+        }
+    }
+}
+
+TEST_F(Drawing, AnUnarmedEnemyMadeWithAShortDelayHoldsCellSeven) {
+    // No shot is ever made for weapon 0, so its delay never counts down and
+    // the in-hand cell stays on every frame.
+    setkind(2, {.speed = 1, .minshootdelay = 0.1f, .maxshootdelay = 0.2f});
+    auto e = typ_actor::make(2, cx(12), static_cast<int>(standy(11)), nullptr, 0);
+    ASSERT_EQ(e->weapon, 0);
+    ASSERT_LT(e->shootdelay, 15);
+    for (int i = 0; i < 3; ++i) {
+        frame();
+        cleardraws();
+        e->draw();
+        const auto d = drawn("projectiles.png");
+        ASSERT_EQ(d.size(), 1u) << i;
+        EXPECT_EQ(d[0].frame, 7);
+    }
 }
 
 TEST_F(Drawing, BossDamageStripsShowTheHealthLost) {
