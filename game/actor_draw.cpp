@@ -25,7 +25,7 @@ void cycle(float& frame, float a, float b) {
 int typ_actor::selectframe() {
     frame += 0.1f;
     if (typ == 0) {
-        if (health <= 0) {
+        if (health == 0) {
             frame = 7;
         } else if (vehicle && vehicle->posy > 0) {
             cycle(frame, 9, 11);  // hanging under the vehicle
@@ -45,7 +45,7 @@ int typ_actor::selectframe() {
         }
     } else if (typ >= 1 && typ <= 6) {
         const float speed = actordata(typ, actorcol::speed);
-        if (health <= 0) {
+        if (health == 0) {
             frame = 9;
         } else if (vehicle || (pathblocked(0) == 1 && pathblocked(1) == 1)) {
             frame = 0;

@@ -79,7 +79,9 @@ TEST_F(Drawing, PlayerCellsForEachState) {
         int cell;
     };
     for (const Case& c : {Case{"standing", 0, 0, 1, 0}, Case{"rising", 2, -3, 1, 25},
-                          Case{"falling", -2, 0.5f, 1, 6}, Case{"dead", 1, -3, 0, 7}}) {
+                          Case{"falling", -2, 0.5f, 1, 6}, Case{"dead", 1, -3, 0, 7},
+                          // Only a health of exactly 0 shows the dead cell.
+                          Case{"health below zero", 0, 0, -1, 0}}) {
         p->xspeed = c.xspeed;
         p->yspeed = c.yspeed;
         p->health = c.health;
@@ -147,7 +149,8 @@ TEST_F(Drawing, EnemyCellsFollowItsSpeed) {
     for (const Case& c : {Case{"a third of its speed", 1, 1, 4, 4},
                           Case{"a fifth of its speed", -0.6f, 1, 5, 5},
                           Case{"half its speed", -1.5f, 1, 0, 3},
-                          Case{"dead", 3, 0, 9, 9}}) {
+                          Case{"dead", 3, 0, 9, 9},
+                          Case{"health below zero, a third of its speed", 1, -2, 4, 4}}) {
         e->xspeed = c.xspeed;
         e->health = c.health;
         for (int cell : cells(*e, "enemies.png", 30)) {
