@@ -102,7 +102,7 @@ int typ_actor::draw() {
         // One strip per 32nd of the health lost; a kind without a health
         // figure has nothing to measure against and shows none.
         const int full = TruncToInt(actordata(typ, actorcol::health));
-        if (full > 0) {
+        if (full != 0) {
             int n = TruncToInt(static_cast<float>(full - health) / static_cast<float>(full) * 32.0f -
                                1.0f);
             if (n > 31) n = 31;

@@ -383,5 +383,26 @@ TEST_F(Drawing, ABossKindWithoutAHealthFigureShowsNoStrips) {
     EXPECT_EQ(drawn("boss.png").size(), 1u);
 }
 
+TEST_F(Drawing, ANegativeHealthFigureStillMeasuresTheStrips) {
+    // Made with its figure of -4, then killed (health 0): all 32 strips.
+    setkind(10, {.health = -4});
+    auto b = place(10, 300, 200);
+    struct Case {
+        int health;
+        int strips;
+    };
+    for (const Case& c : {Case{-4, 0}, Case{-2, 16}, Case{0, 32}}) {
+        b->health = c.health;
+        cleardraws();
+        b->draw();
+        const auto d = drawn("damage.png");
+        ASSERT_EQ(static_cast<int>(d.size()), c.strips) << c.health;
+        if (c.strips > 0) {
+            EXPECT_EQ(d.front().frame, 32);
+            EXPECT_EQ(d.back().frame, 32 + c.strips - 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace actortest
