@@ -263,6 +263,14 @@ TEST_F(Core, DyingPlaysTheKindsSoundOnlyInView) {
     EXPECT_EQ(played("die3.ogg"), 1);
 }
 
+TEST_F(Core, ASecondDeathRestartsTheKindsSound) {
+    usemap(openmap());
+    setkind(3, {.health = 1});
+    spawn(3, cx(5), 304)->kill();
+    spawn(3, cx(6), 304)->kill();
+    EXPECT_EQ(played("die3.ogg"), 2) << "restarted while the first still plays";
+}
+
 TEST_F(Core, TheDeadRiseFifteenFramesThenFallThroughEverythingAndLeave) {
     usemap(openmap());
     setkind(1, {.speed = 2});
@@ -516,6 +524,13 @@ TEST_F(Riding, ThePlayerSteersAndTurnsItsVehicle) {
     EXPECT_FLOAT_EQ(v->xspeed, -0.5f);
     EXPECT_FLOAT_EQ(v->yspeed, -0.25f);
     EXPECT_GE(played("vehicle0.ogg"), 1);
+}
+
+TEST_F(Riding, TheEngineSoundKeepsPlayingWhileRidden) {
+    auto p = spawnplayer(cx(8), 136);
+    frames(12);
+    ASSERT_EQ(p->vehicle, v);
+    EXPECT_EQ(played("vehicle0.ogg"), 1) << "no new instance while it still plays";
 }
 
 TEST_F(Riding, MountingKillsThePreviousRider) {

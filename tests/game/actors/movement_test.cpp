@@ -44,6 +44,7 @@ TEST_F(Movement, HeldJumpRisesTwentyNineFramesFrameByFrame) {
     EXPECT_EQ(p->y, 176.0f);
     EXPECT_EQ(p->yspeed, -jump);
     EXPECT_EQ(p->jumpdelay, 1);
+    EXPECT_EQ(played("jump.ogg"), 1);
 
     // Rise k moves jump - k x gravity upwards.
     double expected = 176;
@@ -72,6 +73,14 @@ TEST_F(Movement, HeldJumpRisesTwentyNineFramesFrameByFrame) {
     // Still holding the key: no second jump.
     frames(5);
     EXPECT_EQ(p->y, 176.0f);
+    EXPECT_EQ(played("jump.ogg"), 1);
+
+    // A new press jumps again and restarts the sound.
+    release(kJump);
+    press(kJump);
+    frame();
+    EXPECT_EQ(p->yspeed, -jump);
+    EXPECT_EQ(played("jump.ogg"), 2);
 }
 
 TEST_F(Movement, JumpReleasedBeforeTheFirstAirFrameRisesAboutThirtyPixels) {
