@@ -84,15 +84,16 @@ int centerscreen(int x, int y, int hdir, int vdir) {
     const float fx = static_cast<float>(x);
     const float fy = static_cast<float>(y);
     // Each side of the dead zone is tested against the camera as it stands
-    // after the previous test.
+    // after the previous test. The half view is taken off in integers before
+    // the float dead zone, as in the comparisons.
     if (fx > static_cast<float>(scrlx + hw) + bufferx)
-        scrlx = plat::TruncToInt(fx - static_cast<float>(hw) - bufferx);
+        scrlx = plat::TruncToInt(static_cast<float>(x - hw) - bufferx);
     if (fx < static_cast<float>(scrlx + hw) - bufferx)
-        scrlx = plat::TruncToInt(fx - static_cast<float>(hw) + bufferx);
+        scrlx = plat::TruncToInt(static_cast<float>(x - hw) + bufferx);
     if (fy > static_cast<float>(scrly + hh) + buffery)
-        scrly = plat::TruncToInt(fy - static_cast<float>(hh) - buffery);
+        scrly = plat::TruncToInt(static_cast<float>(y - hh) - buffery);
     if (fy < static_cast<float>(scrly + hh) - buffery)
-        scrly = plat::TruncToInt(fy - static_cast<float>(hh) + buffery);
+        scrly = plat::TruncToInt(static_cast<float>(y - hh) + buffery);
 
     if (scrlx < 0) scrlx = 0;
     if (scrly < 0) scrly = 0;

@@ -1,6 +1,8 @@
 // Tile tests, box and view tests and the camera, on small written maps.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "game/collision.hpp"
 #include "game/globals.hpp"
 #include "level_fixture.hpp"
@@ -208,6 +210,33 @@ TEST_F(CollisionTest, CenterscreenFollowsThroughTheDeadZoneAndClampsToTheMap) {
         game::scrlx = c.sx;
         game::scrly = c.sy;
         EXPECT_EQ(game::centerscreen(c.x, c.y, c.hdir, c.vdir), 0);
+        EXPECT_EQ(game::scrlx, c.ex) << c.what;
+        EXPECT_EQ(game::scrly, c.ey) << c.what;
+    }
+}
+
+TEST_F(CollisionTest, CenterscreenTakesTheHalfViewOffInIntegers) {
+    // Past 2^24 a float no longer holds every integer: x - 320 must be
+    // formed before the conversion, or the odd targets below land one pixel
+    // off. Only the header counts for the camera, so the map has no cells.
+    auto wide = std::make_shared<MappyMap>();
+    wide->mapwidth = wide->mapheight = 600000;
+    wide->mapblockwidth = wide->mapblockheight = 32;
+    game::map = wide;
+    const int far = (1 << 24) + 1;
+    struct Case {
+        int sx, sy, x, y, ex, ey;
+        const char* what;
+    } cases[] = {
+        {0, 0, far, 0, far - 320 - 64, 0, "follow right"},
+        {far - 217, 0, far, 0, far - 320 + 64, 0, "follow left"},
+        {0, 0, 0, far, 0, far - 240 - 96, "follow down"},
+        {0, far - 117, 0, far, 0, far - 240 + 96, "follow up"},
+    };
+    for (const auto& c : cases) {
+        game::scrlx = c.sx;
+        game::scrly = c.sy;
+        game::centerscreen(c.x, c.y, -1, 0);
         EXPECT_EQ(game::scrlx, c.ex) << c.what;
         EXPECT_EQ(game::scrly, c.ey) << c.what;
     }
