@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/actor.hpp"
@@ -421,6 +422,46 @@ TEST_F(Play, AnEscapeInTheLevelListOpensThePauseMenuAfterwards) {
     EXPECT_EQ(seen_[back + 2].levelexit, 0) << "Resume cancelled the jump";
     EXPECT_EQ(game::levelexit, 0);
 }
+
+// Keys pressed together in one frame of the pause menu or the level list:
+// which query comes first decides what happens.
+struct SameFrameKeys {
+    const char* name;
+    std::vector<std::pair<int, int>> taps;  // (frames after the pausing one, key)
+    int result;                             // of playlevel; -1: still playing
+    int debugmode;
+};
+
+void PrintTo(const SameFrameKeys& c, std::ostream* os) { *os << c.name; }
+
+class PauseKeys : public Play, public ::testing::WithParamInterface<SameFrameKeys> {};
+
+TEST_P(PauseKeys, AreQueriedInTheMenusOrder) {
+    const SameFrameKeys& c = GetParam();
+    setlevel(2, -1);
+    const int64_t esc = playframe(3);
+    backend->tap(esc, kEscape);
+    for (const auto& [after, key] : c.taps) backend->tap(esc + after, key);
+    int result = -1;
+    try {
+        result = play(2, [&](int64_t frame) {
+            if (frame == esc + 200) throw plat::StopRun{};
+        });
+    } catch (const plat::StopRun&) {
+    }
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(game::debugmode, c.debugmode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, PauseKeys,
+    ::testing::Values(
+        SameFrameKeys{"F11BeforeEscape", {{1, kF11}, {1, kEscape}, {2, kEnter}}, 17, 0},
+        SameFrameKeys{"F12BeforeEscape", {{1, kF12}, {1, kEscape}}, -1, 1},
+        SameFrameKeys{"EscapeBeforeEnter", {{1, kDown}, {2, kDown}, {3, kEscape}, {3, kEnter}}, -1, 0},
+        SameFrameKeys{"MoveBeforeEnter", {{1, kDown}, {2, kDown}, {2, kEnter}}, 2, 0},
+        SameFrameKeys{"ListMoveBeforeEnter", {{1, kF11}, {2, kDown}, {2, kEnter}}, 1, 0}),
+    [](const ::testing::TestParamInfo<SameFrameKeys>& info) { return std::string(info.param.name); });
 
 TEST_F(Play, EntriesWithoutALevelRowAreHandedBack) {
     EXPECT_EQ(game::playlevel(17), 17);
