@@ -217,5 +217,20 @@ TEST_F(WholeGame, TheTitleLeadsThroughLevelOneToTheLevelSelectOnLevelTwo) {
     EXPECT_EQ(game::currentlives, 3) << "no life was lost";
 }
 
+TEST_F(WholeGame, TheDefaultContentsLevelOneIsWonByVisitingItsCages) {
+    const fs::path levels = fs::path(BRACKENWYN_GAME_DIR) / "data" / "levels";
+    if (!fs::exists(levels / "1.fmp") || !fs::exists(levels / "2.fmp"))
+        GTEST_SKIP() << "the default content has no levels 1 and 2 yet";
+    copygame();
+    const Journey run = play();
+    EXPECT_TRUE(run.title);
+    EXPECT_TRUE(run.selectone);
+    EXPECT_GT(run.cages, 0);
+    EXPECT_EQ(run.opened, run.cages);
+    EXPECT_TRUE(run.won);
+    EXPECT_TRUE(run.selecttwo);
+    EXPECT_EQ(game::level_reached, 2);
+}
+
 }  // namespace
 }  // namespace objtest
