@@ -10,7 +10,7 @@ void stopwithmessage(const std::string& file) {
 
 void stopprogram(const std::string& line) {
     plat::Print(line);
-    plat::End();
+    plat::EndWithStatus(1);
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "game/actor.hpp"
 #include "game/collectable.hpp"
 #include "game/collision.hpp"
+#include "game/failure.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
 #include "game/portal.hpp"
@@ -74,7 +75,13 @@ int loadLevel(int level) {
 
     map = nullptr;
     map = std::make_shared<MappyMap>();
-    map->MapLoad("data\\levels\\" + plat::IntToString(level) + ".fmp", 2);
+    const std::string path = "data\\levels\\" + plat::IntToString(level) + ".fmp";
+    map->MapLoad(path, 2);
+    // A level without cells cannot be played or left: stop and name the file.
+    // A map cut short keeps what was read and plays on.
+    if (map->mapwidth <= 0 || map->mapheight <= 0 || map->maperror == MAPERR_OPEN ||
+        map->maperror == MAPERR_NOTFMP || map->maperror == MAPERR_UNSUPPORTED)
+        stopwithmessage(path);
     map->MapInitAnims();
 
     // Column by column, each from the top: this order numbers the captives

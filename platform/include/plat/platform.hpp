@@ -32,6 +32,9 @@ using Stream = std::shared_ptr<StreamData>;
 void SetAppTitle(const std::string& title);
 const std::string& AppTitle();
 [[noreturn]] void End();
+// Ends the program with a failure status, for a stop the program cannot
+// recover from.
+[[noreturn]] void EndWithStatus(int status);
 void Print(const std::string& line);
 
 // depth 0 opens a window, any other depth full screen. Resets the drawing

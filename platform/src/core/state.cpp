@@ -72,9 +72,11 @@ void SetAppTitle(const std::string& title) {
 
 const std::string& AppTitle() { return Title(); }
 
-void End() {
-    CurrentBackend().end_program(0);
-    std::exit(0);  // a backend's end_program never returns; this only keeps that promise visible
+void End() { EndWithStatus(0); }
+
+void EndWithStatus(int status) {
+    CurrentBackend().end_program(status);
+    std::exit(status);  // a backend's end_program never returns; this only keeps that promise visible
 }
 
 void Print(const std::string& line) { CurrentBackend().print_line(line); }

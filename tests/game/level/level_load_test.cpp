@@ -174,11 +174,30 @@ TEST_F(LoadLevel, EachLoadReplacesTheMap) {
     EXPECT_EQ(game::map->mapheight, 16);
 }
 
-TEST_F(LoadLevel, AMissingMapFileLeavesAnEmptyLevel) {
-    game::loadLevel(7);
-    ASSERT_NE(game::map, nullptr);
-    EXPECT_TRUE(typ_actor::list->empty());
-    EXPECT_TRUE(typ_misc::list->empty());
+TEST_F(LoadLevel, AMapThatCannotBePlayedStopsTheProgramNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool write;  // whether the file exists at all
+    };
+    const Case cases[] = {
+        {"missing", "", false},
+        {"not a map", "this is not a tile map", true},
+        {"empty", "", true},
+    };
+    for (const auto& c : cases) {
+        if (c.write) dir.write("data/levels/7.fmp", c.bytes);
+        int status = 0;
+        try {
+            game::loadLevel(7);
+        } catch (const plat::ProgramEnded& e) {
+            status = e.code;
+        }
+        EXPECT_EQ(status, 1) << c.what;
+        ASSERT_FALSE(backend->printed().empty()) << c.what;
+        EXPECT_NE(backend->printed().back().find("data\\levels\\7.fmp"), std::string::npos) << c.what;
+        EXPECT_TRUE(typ_actor::list->empty()) << c.what;
+    }
 }
 
 TEST_F(LoadLevel, ClearlevelDropsTheObjectsAndResetsTheCamera) {
