@@ -25,12 +25,14 @@ void CellArray::resize(int columns, int rows, int layers) {
     const int keep_c = std::min(columns, columns_);
     const int keep_r = std::min(rows, rows_);
     const int keep_l = std::min(layers, layers_);
-    for (int c = 0; c < keep_c; ++c) {
+    // With no layer on either side there is nothing to copy, and an array
+    // of no cells has no element to point at.
+    for (int c = 0; keep_l > 0 && c < keep_c; ++c) {
         for (int r = 0; r < keep_r; ++r) {
             const int32_t* from = find(c, r, 0);
-            int32_t* to = &cells[(static_cast<size_t>(c) * static_cast<size_t>(rows) +
-                                  static_cast<size_t>(r)) *
-                                 static_cast<size_t>(layers)];
+            int32_t* to = cells.data() + (static_cast<size_t>(c) * static_cast<size_t>(rows) +
+                                          static_cast<size_t>(r)) *
+                                             static_cast<size_t>(layers);
             std::copy(from, from + keep_l, to);
         }
     }

@@ -288,6 +288,22 @@ TEST_F(Model, ResizeKeepsTheCellsThatFit) {
     EXPECT_TRUE(map.mappt.empty());
 }
 
+TEST_F(Model, ResizeToAShapeWithoutCellsAndBackLeavesOnlyZeros) {
+    // Columns and rows remain but no layer: nothing is kept, and nothing in
+    // the empty array may be touched on the way (the sanitizer build checks).
+    const int shapes[][3] = {{4, 3, 0}, {4, 0, 3}, {0, 3, 3}, {4, 3, -1}};
+    for (const auto& s : shapes) {
+        LoadNumbered(3, 2, 32, 32);
+        map.ResizeMAPPT(s[0], s[1], s[2]);
+        EXPECT_TRUE(map.mappt.empty()) << s[0] << " x " << s[1] << " x " << s[2];
+        EXPECT_EQ(map.mappt.find(0, 0, 0), nullptr);
+        map.ResizeMAPPT(4, 3, 3);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 3; ++r)
+                for (int l = 0; l < 3; ++l) EXPECT_EQ(map.mappt.get(c, r, l), 0);
+    }
+}
+
 TEST_F(Model, FreeMemEmptiesTheStructuresAndLookupsStaySafe) {
     fmp::Map m = BasicMap(2, 1);
     m.graphics.push_back(maptest::Solid(m, 0xFF112233));
