@@ -1,5 +1,6 @@
 // The map model: cell array, cell and pixel lookups, collision queries.
 #include <algorithm>
+#include <stdexcept>
 
 #include "tilemap/map_arith.hpp"
 #include "tilemap/tilemap.hpp"
@@ -20,8 +21,15 @@ void CellArray::resize(int columns, int rows, int layers) {
     rows = std::max(rows, 0);
     layers = std::max(layers, 0);
     if (columns == columns_ && rows == rows_ && layers == layers_) return;
-    std::vector<int32_t> cells(static_cast<size_t>(columns) * static_cast<size_t>(rows) *
-                               static_cast<size_t>(layers));
+    // A cell count beyond size_t would wrap to a small array under a large
+    // shape; refuse it as a vector refuses a size it cannot hold, before
+    // anything changes.
+    size_t count = 0;
+    if (__builtin_mul_overflow(static_cast<size_t>(columns), static_cast<size_t>(rows), &count) ||
+        __builtin_mul_overflow(count, static_cast<size_t>(layers), &count)) {
+        throw std::length_error("cell array shape too large");
+    }
+    std::vector<int32_t> cells(count);
     const int keep_c = std::min(columns, columns_);
     const int keep_r = std::min(rows, rows_);
     const int keep_l = std::min(layers, layers_);

@@ -1,5 +1,7 @@
 // The map model: a new map, cell lookups and writes, pixel picking on plain
 // and staggered layouts, collision queries and reshaping.
+#include <stdexcept>
+
 #include "map_fixture.hpp"
 
 namespace {
@@ -286,6 +288,19 @@ TEST_F(Model, ResizeKeepsTheCellsThatFit) {
     EXPECT_EQ(map.mappt.find(2, 0, 0), nullptr);
     map.ResizeMAPPT(-3, 2, 1);
     EXPECT_TRUE(map.mappt.empty());
+}
+
+TEST_F(Model, ResizeToAShapeTooLargeToCountIsRefusedAndTheCellsStay) {
+    // 2^22 x 2^22 x 2^20 cells is 2^64: the count wraps to 0 in size_t.
+    const int shapes[][3] = {{1 << 22, 1 << 22, 1 << 20}, {INT32_MAX, INT32_MAX, INT32_MAX}};
+    for (const auto& s : shapes) {
+        LoadNumbered(3, 2, 32, 32);
+        EXPECT_THROW(map.ResizeMAPPT(s[0], s[1], s[2]), std::length_error);
+        ASSERT_EQ(map.mappt.columns(), 4);
+        ASSERT_EQ(map.mappt.rows(), 3);
+        ASSERT_EQ(map.mappt.layers(), 3);
+        EXPECT_EQ(At(2, 1), 6);
+    }
 }
 
 TEST_F(Model, ResizeToAShapeWithoutCellsAndBackLeavesOnlyZeros) {
