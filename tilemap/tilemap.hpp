@@ -110,7 +110,9 @@ public:
         if (int32_t* p = find(column, row, layer)) *p = value;
     }
     // New shape; cells in both shapes keep their values, new cells are 0.
-    // Negative sizes count as 0.
+    // Negative sizes count as 0. A shape too large to hold throws (as the
+    // vector does; std::length_error when its cell count does not fit size_t)
+    // and leaves the array as it was.
     void resize(int columns, int rows, int layers);
     void clear() { *this = CellArray{}; }
 
