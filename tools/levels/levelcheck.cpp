@@ -1,0 +1,83 @@
+// Level checker: tests every compiled level of a game folder as the game
+// reads it; messages point into the level sources when they are given.
+//
+//   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--stamp <file>]
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "check.hpp"
+#include "game_files.hpp"
+#include "level_source.hpp"
+#include "plat/headless.hpp"
+#include "tilemap/tilemap.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string stamp, tables;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
+        else if (a == "--tables" && i + 1 < argc) tables = argv[++i];
+        else args.push_back(a);
+    }
+    if (args.size() != 1 && args.size() != 3) {
+        std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--stamp <file>]\n");
+        return 2;
+    }
+    const std::string game = args[0];
+    int failures = 0;
+    try {
+        std::vector<levels::LevelSource> sources;
+        if (args.size() == 3) sources = levels::LoadLevels(args[2], levels::Legend::Load(args[1]));
+        const levels::Physics physics = levels::ReadPhysics(tables.empty() ? game + "/data" : tables);
+        const levels::Table table = levels::ReadTable(game + "/data/levels.dat", "id");
+        plat::HeadlessConfig config;
+        config.root = game;
+        config.journal = false;
+        plat::InstallHeadless(config);
+        std::vector<levels::CheckInput> inputs;
+        for (int n = 1; n <= 16; ++n) {
+            const std::string file = game + "/data/levels/" + std::to_string(n) + ".fmp";
+            auto row = table.find(n);
+            if (row == table.end() || !row->second.count("time")) {
+                std::fprintf(stderr, "%s/data/levels.dat: level %d has no time value\n", game.c_str(), n);
+                ++failures;
+                continue;
+            }
+            std::shared_ptr<MappyMap> map;
+            try {
+                map = levels::LoadCompiledMap(n);
+            } catch (const levels::LevelError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                ++failures;
+                continue;
+            }
+            levels::CheckInput in = levels::CheckInputOf(*map, n, std::atoi(row->second.at("time").c_str()), file);
+            for (const auto& s : sources)
+                if (s.number == n) levels::PointIntoSource(in, s);
+            inputs.push_back(std::move(in));
+        }
+        // The levels are independent: check them side by side.
+        std::vector<std::future<std::vector<std::string>>> results;
+        for (const auto& in : inputs)
+            results.push_back(std::async(std::launch::async, [&in, &physics] { return levels::CheckLevel(in, physics); }));
+        for (auto& r : results)
+            for (const std::string& problem : r.get()) {
+                std::fprintf(stderr, "%s\n", problem.c_str());
+                ++failures;
+            }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    if (failures) {
+        std::fprintf(stderr, "levelcheck: %d problem(s)\n", failures);
+        return 1;
+    }
+    if (!stamp.empty()) std::ofstream(stamp) << "all levels pass\n";
+    return 0;
+}
