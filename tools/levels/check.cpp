@@ -280,8 +280,10 @@ private:
     }
 
     void addstanding(float x, float y) {
-        const auto key = std::make_pair(Trunc(x) / 6, Trunc(y));
+        if (y < 0) return;  // on top of the map's ceiling: no way on from there
+        const auto key = std::make_pair(Trunc(x) / 12, Trunc(y));
         if (!stood_.insert(key).second) return;
+
         const int cell = cellof(x, y);
         if (cell >= 0) reach_.cells[cell] |= 2;
         stand_.emplace_back(x, y);
@@ -299,9 +301,10 @@ private:
     // control(frame) gives the direction held; jumpheld(frame) the jump key.
     template <class Dir, class Held>
     End play(Body b, Dir dir, Held held, int first_frame_standing_ok = 0) {
-        for (int f = 0; f < 600; ++f) {
+        for (int f = 0; f < 400; ++f) {
             mover_.frame(b, dir(f), 0, held(f));
             if (world_.below(b.y)) return End::Dead;
+            if (b.y < -kCell) return End::Lost;  // through the top of the map
             visit(b);
             if (world_.Collision(b.x, b.y, kHazard)) return End::Dead;
             if (mover_.inwater(b)) {
@@ -323,30 +326,27 @@ private:
         return End::Lost;
     }
 
-    // Jumps of every shape from a body that is about to leave the ground.
-    void jumps(const Body& start, bool cut_allowed) {
-        struct Shape {
-            int dir, from, until, release;
-        };
+    // Jumps from a body that has just left the ground: the direction held from
+    // the start or from the top of the rise, for the whole jump or only the
+    // first part of it, with the key held or let go early.
+    void jumps(const Body& start, int run) {
         static const int kNever = 1 << 20;
+        struct Shape {
+            int dir, from, until;
+        };
         std::vector<Shape> shapes;
-        for (int release : {kNever, 1, 10}) {
-            if (!cut_allowed && release != kNever) continue;
-            shapes.push_back({0, 0, 0, release});
-            for (int d : {-1, 1}) {
-                shapes.push_back({d, 0, kNever, release});
-                shapes.push_back({d, 0, 14, release});
-                shapes.push_back({d, 0, 28, release});
-                shapes.push_back({d, 14, kNever, release});
-                shapes.push_back({d, 14, 28, release});
-            }
+        if (run == 0) {
+            shapes.push_back({0, 0, 0});
+            for (int d : {-1, 1})
+                for (Shape sh : {Shape{d, 0, kNever}, Shape{d, 0, 16}, Shape{d, 16, kNever}}) shapes.push_back(sh);
+        } else {
+            for (Shape sh : {Shape{run, 0, kNever}, Shape{run, 0, 20}}) shapes.push_back(sh);
         }
-        for (const Shape& s : shapes) {
-            Body b = start;
-            play(
-                b, [&](int f) { return f >= s.from && f < s.until ? s.dir : 0; },
-                [&](int f) { return f < s.release; }, 1);
-        }
+        for (const Shape& sh : shapes)
+            for (int release : {kNever, 10})
+                play(
+                    start, [&](int f) { return f >= sh.from && f < sh.until ? sh.dir : 0; },
+                    [&](int f) { return f < release; }, 1);
     }
 
     void fromstanding(float x, float y) {
@@ -358,21 +358,9 @@ private:
             Body j = b;
             j.xspeed = static_cast<float>(d) * p_.speed;
             mover_.jump(j);
-            if (d == 0) {
-                jumps(j, true);
-            } else {
-                // only the shapes that hold this direction
-                Body k = j;
-                for (int release : {1 << 20, 1, 10}) {
-                    for (auto [from, until] : {std::pair{0, 1 << 20}, {0, 14}, {0, 28}, {14, 1 << 20}, {14, 28}}) {
-                        play(
-                            k, [&](int f) { return f >= from && f < until ? d : 0; },
-                            [&](int f) { return f < release; }, 1);
-                    }
-                }
-            }
+            jumps(j, d);
         }
-        // Walking: a step of about 8 pixels, or off the ledge and down.
+        // Walking: a step of half a cell, or off the ledge and down.
         for (int d : {-1, 1}) {
             Body w = b;
             for (int f = 0; f < 40; ++f) {
@@ -388,7 +376,7 @@ private:
                     for (int hold : {d, 0, -d}) play(w, [&](int) { return hold; }, [](int) { return false; });
                     break;
                 }
-                if (std::fabs(w.x - b.x) >= 8) {
+                if (std::fabs(w.x - b.x) >= 16) {
                     addstanding(w.x, w.y);
                     break;
                 }
@@ -473,8 +461,7 @@ private:
 
     bool flyable(int c, int r, int rider_row) const {
         auto clear = [&](int x, int y) {
-            if (x < 0 || x >= in_.width || y < 0) return false;
-            if (y >= in_.height) return true;
+            if (x < 0 || x >= in_.width || y < 0 || y >= in_.height) return false;
             const CheckCell& cell = in_.at(x, y);
             return cell.quarters == 0 && cell.kind == 0;
         };

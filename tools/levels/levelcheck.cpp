@@ -1,7 +1,7 @@
 // Level checker: tests every compiled level of a game folder as the game
 // reads it; messages point into the level sources when they are given.
 //
-//   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--stamp <file>]
+//   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -18,14 +18,16 @@
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string stamp, tables;
+    int only = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (a == "--tables" && i + 1 < argc) tables = argv[++i];
+        else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
         else args.push_back(a);
     }
     if (args.size() != 1 && args.size() != 3) {
-        std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--stamp <file>]\n");
+        std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]\n");
         return 2;
     }
     const std::string game = args[0];
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
         plat::InstallHeadless(config);
         std::vector<levels::CheckInput> inputs;
         for (int n = 1; n <= 16; ++n) {
+            if (only && n != only) continue;
             const std::string file = game + "/data/levels/" + std::to_string(n) + ".fmp";
             auto row = table.find(n);
             if (row == table.end() || !row->second.count("time")) {
