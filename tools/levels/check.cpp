@@ -416,33 +416,44 @@ private:
                 if (inbody.insert(n).second) q.push_back(n);
             }
         }
-        for (int cell : body) wet_.insert(cell);
-        // Distance in cells from air; there and back again on one breath.
-        const int reach = std::max(1, static_cast<int>(p_.breath * 60.0f * 1.75f / 32.0f / 2.0f));
-        std::map<int, int> dist;
-        for (int cell : body)
-            if (airat(cell % w, cell / w - 1)) {
-                dist[cell] = 0;
-                q.push_back(cell);
+        // Breath: swimming 1.75 pixels a frame, one breath lasts `full` cells.
+        // The cells with air above give a new breath: first find those the
+        // pibbit can swim to from where it came in, then every cell it can
+        // reach from one of them and come back from on one breath.
+        const int full = std::max(1, static_cast<int>(p_.breath * 60.0f * 1.75f / 32.0f));
+        const int half = std::max(1, full / 2);
+        auto breathe = [&](int cell) { return airat(cell % w, cell / w - 1); };
+        auto flood = [&](std::deque<int> sources, int limit, bool renew) {
+            std::map<int, int> dist;
+            for (int cell : sources) dist[cell] = 0;
+            while (!sources.empty()) {
+                const int cell = sources.front();
+                sources.pop_front();
+                const int c = cell % w, r = cell / w;
+                for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+                    const int n = (r + dr) * w + c + dc;
+                    if (!inbody.count(n)) continue;
+                    const int d = renew && breathe(n) ? 0 : dist[cell] + 1;
+                    if (d > limit) continue;
+                    auto it = dist.find(n);
+                    if (it != dist.end() && it->second <= d) continue;
+                    dist[n] = d;
+                    sources.push_back(n);
+                }
             }
-        while (!q.empty()) {
-            const int cell = q.front();
-            q.pop_front();
-            const int c = cell % w, r = cell / w;
-            for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
-                const int n = (r + dr) * w + c + dc;
-                if (!inbody.count(n) || dist.count(n)) continue;
-                dist[n] = dist[cell] + 1;
-                if (dist[n] <= reach) q.push_back(n);
-            }
-        }
+            return dist;
+        };
+        std::deque<int> breaths;
+        for (const auto& [cell, d] : flood({entry}, full, true))
+            if (breathe(cell) || cell == entry) breaths.push_back(cell);
+        const std::map<int, int> dist = flood(breaths, half, false);
         for (const auto& [cell, d] : dist) {
-            if (d > reach) continue;
+            wet_.insert(cell);
             Body b;
             b.x = static_cast<float>(32 * (cell % w) + 16);
             b.y = static_cast<float>(32 * (cell / w) + 16);
             visit(b, 4);
-            if (d != 0) continue;
+            if (!breathe(cell)) continue;
             // Surfacing: the centre leaves the water and the leap follows.
             for (float off : {-10.0f, 0.0f, 10.0f}) {
                 Body s;
@@ -627,10 +638,11 @@ JumpShape MeasureJump(const Physics& physics) {
     const float ground = b.y;
     mover.jump(b);
     JumpShape shape;
-    while (true) {
+    for (int f = 0; f < 200; ++f) {
+        const float before = b.y;
         mover.frame(b, 0, 0, true);
+        if (before - b.y < 0.01f) break;  // the top: no longer rising
         ++shape.rise_frames;
-        if (b.yspeed >= 0) break;
     }
     shape.rise_pixels = ground - b.y;
     return shape;
