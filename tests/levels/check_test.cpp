@@ -172,6 +172,8 @@ struct Reachable {
     bool reachable;
 };
 
+void PrintTo(const Reachable& r, std::ostream* os) { *os << r.what; }
+
 class Reach : public ::testing::TestWithParam<Reachable> {};
 
 TEST_P(Reach, CagesLettersAndBossesOnlyWhereThePibbitCanGo) {

@@ -70,6 +70,8 @@ struct Broken {
     const char* message;  // part of the message
 };
 
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.what; }
+
 class BrokenSource : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenSource, IsReportedWithFileLineAndColumn) {
