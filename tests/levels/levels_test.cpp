@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -22,6 +23,7 @@
 #include "game/startup.hpp"
 #include "game_files.hpp"
 #include "plat/headless.hpp"
+#include "plat/input_events.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 #include "tilemap/tilemap.hpp"
@@ -249,6 +251,63 @@ TEST(LevelOne, ItsKeyScriptOpensEveryCageAndWins) {
     EXPECT_EQ(open, 3);
     EXPECT_EQ(game::levelexit, 2);
     EXPECT_LT(backend.frames() - start, 2000) << "the script should win within its own length";
+}
+
+}  // namespace
+
+namespace {
+
+// The checker's reach rests on its model of the pibbit's movement; played
+// with the same keys over the same compiled map, it must put the pibbit
+// where the game's own actor code does, frame by frame.
+TEST(Movement, TheCheckersPibbitMovesLikeTheGames) {
+    testing_support::ScratchDir dir;
+    LinkGame(dir);
+    plat::HeadlessConfig config;
+    config.root = dir.str();
+    config.journal = false;
+    plat::InstallHeadless(config);
+    game::startup();
+
+    // A step, a ledge, a pit, a low roof and a wall to run into.
+    const leveltest::Text course = leveltest::Text::Of({
+        "######################", "#....................#", "#....................#", "#....................#",
+        "#....................#", "#....................#", "#....................#", "#....................#",
+        "#.............########", "#..........===.......#", "#....................#", "#.....##.............#",
+        "#....###.......#....##", "######################", "#####....#############", "######################",
+    });
+    const levels::LevelSource lv = course.parse("course.lvl");
+    fmp::WriteFile(dir.str() + "/course.fmp", levels::CompileLevel(lv));
+    game::map = std::make_shared<MappyMap>();
+    game::map->MapLoad("course.fmp", 2);
+    game::map->MapInitAnims();
+    ASSERT_EQ(game::map->mapwidth, lv.width);
+
+    // Run right, jumping now and then with the key held for different times,
+    // then back to the left.
+    std::vector<levels::Controls> script;
+    for (int f = 0; f < 600; ++f) {
+        levels::Controls c;
+        c.x = f < 380 ? 1 : (f < 420 ? 0 : -1);
+        const int phase = f % 70;
+        c.jump = phase >= 10 && phase < 10 + (f / 70) % 4 * 8 + 2;
+        script.push_back(c);
+    }
+    const float x0 = 32 * 2 + 16, y0 = 32 * 12 + 16;
+    auto pibbit = game::typ_actor::make(0, static_cast<int>(x0), static_cast<int>(y0), nullptr, 0);
+    const auto model = levels::PlayControls(levels::CheckInputOf(lv), levels::ReadPhysics(kGame + "/data"), x0, y0, script);
+    bool right = false, jump = false;
+    float distance = 0;
+    for (size_t f = 0; f < script.size(); ++f) {
+        if ((script[f].x == 1) != right) plat::PostKey(39, right = script[f].x == 1);
+        if ((script[f].x == -1) != (f > 0 && script[f - 1].x == -1)) plat::PostKey(37, script[f].x == -1);
+        if (script[f].jump != jump) plat::PostKey(88, jump = script[f].jump);
+        pibbit->handle();
+        ASSERT_EQ(pibbit->x, model[f].first) << "frame " << f;
+        ASSERT_EQ(pibbit->y, model[f].second) << "frame " << f;
+        if (f > 0) distance += std::fabs(model[f].first - model[f - 1].first) + std::fabs(model[f].second - model[f - 1].second);
+    }
+    EXPECT_GT(distance, 800) << "the course was not run";
 }
 
 }  // namespace

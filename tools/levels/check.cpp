@@ -624,6 +624,26 @@ std::vector<ElevatorTrack> TrackElevators(const CheckInput& in, int frames) {
     return tracks;
 }
 
+std::vector<std::pair<float, float>> PlayControls(const CheckInput& in, const Physics& physics, float x, float y,
+                                                  const std::vector<Controls>& frames) {
+    World world(in);
+    Mover mover(world, physics);
+    Body b;
+    b.x = x;
+    b.y = y;
+    std::vector<std::pair<float, float>> out;
+    bool was_down = false;
+    for (const Controls& c : frames) {
+        const bool pressed = c.jump && !was_down;
+        was_down = c.jump;
+        mover.frame(b, c.x, 0, c.jump);
+        // The game's jump comes at the end of the vertical step, on the ground.
+        if (pressed && !mover.inwater(b) && mover.onplatform(b)) mover.jump(b);
+        out.emplace_back(b.x, b.y);
+    }
+    return out;
+}
+
 JumpShape MeasureJump(const Physics& physics) {
     CheckInput open;
     open.width = 40;

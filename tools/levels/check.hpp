@@ -65,6 +65,15 @@ struct ElevatorTrack {
 };
 std::vector<ElevatorTrack> TrackElevators(const CheckInput& level, int frames);
 
+// The movement model driven by controls, for comparing it with the game:
+// one entry per frame, the pibbit's centre after that frame.
+struct Controls {
+    int x = 0;          // -1 left, 0, 1 right
+    bool jump = false;  // the jump key is down this frame
+};
+std::vector<std::pair<float, float>> PlayControls(const CheckInput& level, const Physics& physics, float x, float y,
+                                                  const std::vector<Controls>& frames);
+
 // The pibbit's jump, measured by the movement model: frames and pixels from
 // leaving the ground to the top of a jump with the key held, on open ground.
 struct JumpShape {
