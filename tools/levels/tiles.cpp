@@ -342,10 +342,15 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
         path();
         cairo_clip(cr);
         if (cloud) {
-            // soft blue shade toward the bottom
-            ellipse(cr, 16, 34, 22, 10);
-            set(cr, dark, 0.6);
-            cairo_fill(cr);
+            // a soft blue shade under the cloud, faint swirls inside it
+            if (open & kOpenS) {
+                ellipse(cr, 16, 34, 22, 10);
+                set(cr, dark, 0.6);
+                cairo_fill(cr);
+            }
+            cairo_move_to(cr, 6 + variant * 5, 16);
+            cairo_curve_to(cr, 9 + variant * 5, 12, 14 + variant * 5, 12, 17 + variant * 5, 16);
+            stroke(cr, dark, 1.2, 0.7);
         } else if (material == Terrain::Earth) {
             Pebbles(cr, L, r, 3);
         } else if (material == Terrain::Rock) {
