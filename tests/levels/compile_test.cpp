@@ -227,3 +227,48 @@ TEST(LevelsDat, EveryKeyIsWrittenForEveryLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CompiledMaps, MissingOrDamagedMapsAreNamed) {
+    testing_support::ScratchDir dir;
+    plat::HeadlessConfig config;
+    config.root = dir.str();
+    config.journal = false;
+    plat::InstallHeadless(config);
+    try {
+        levels::LoadCompiledMap(5);
+        ADD_FAILURE() << "no error for a missing map";
+    } catch (const levels::LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("5.fmp: no such map"), std::string::npos) << e.what();
+    }
+    const char damaged[] = "FORM\x00\x00\x00\x04XXXX";  // not an FMAP
+    dir.write("data/levels/6.fmp", std::string(damaged, sizeof damaged - 1));
+    try {
+        levels::LoadCompiledMap(6);
+        ADD_FAILURE() << "no error for a damaged map";
+    } catch (const levels::LevelError& e) {
+        EXPECT_NE(std::string(e.what()).find("6.fmp: the tile-map reader reports error"), std::string::npos) << e.what();
+    }
+}
+
+TEST(CompiledMaps, ProblemsWithoutASourceNameTheCell) {
+    // Read back from a compiled map alone, a problem names the file and the cell.
+    testing_support::ScratchDir dir;
+    plat::HeadlessConfig config;
+    config.root = dir.str();
+    config.journal = false;
+    plat::InstallHeadless(config);
+    std::vector<std::string> p = leveltest::Field(24, 16);
+    p[5][7] = 'C';  // a cage in the air, out of reach
+    p[13][2] = 'P';
+    std::filesystem::create_directories(dir.path() / "data" / "levels");
+    fmp::WriteFile(dir.str() + "/data/levels/3.fmp", levels::CompileLevel(Text::Of(p).parse()));
+    const auto map = levels::LoadCompiledMap(3);
+    const levels::CheckInput in = levels::CheckInputOf(*map, 3, -1, "3.fmp");
+    const auto problems = levels::CheckLevel(in, levels::Physics{});
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "3.fmp: cell 7,5: the pibbit cannot get to this cage from its start");
+}
+
+}  // namespace
