@@ -163,6 +163,47 @@ TEST_F(Scenery, TheUfoBeamsUpTheCaptivesItHasPassedAndWaitsForThem) {
     EXPECT_EQ(ufo->x, 304);
 }
 
+// Two effects of one kind started in the same frame: a restarting effect
+// cuts the earlier instance short, an overlapping one lets both play.
+TEST_F(Scenery, EffectsRestartOrOverlapByWhatStartsThem) {
+    data_vehicles[0][0] = -1;  // changeto; explosion 0: a pop
+    const struct {
+        const char* name;
+        std::function<void()> twice;
+        int stops;
+    } cases[] = {
+        {"explosion", [] { object(explosion, 100, 100); object(explosion, 200, 100); }, 1},
+        {"weapon1",
+         [this] {
+             auto e = addactor(2, 100, 200);
+             typ_projectile::Make(*e, 1);
+             typ_projectile::Make(*e, 1);
+         },
+         1},
+        {"balloonpop",
+         [] {
+             for (int x : {100, 300}) typ_vehicle::make(0, x, 100)->hit = 1;
+             for (const auto& v : *typ_vehicle::list) v->handle(0);
+         },
+         1},
+        {"beam",
+         [] {
+             const auto ufo = object(misckind::ufo, 300, 200);
+             object(captive, 100, 260, 1);
+             object(captive, 200, 260, 2);
+             ufo->handle();
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        clearobjects();
+        plat::GetJournal().audio.clear();
+        c.twice();
+        EXPECT_EQ(started(c.name), 2) << c.name;
+        EXPECT_EQ(stopped(c.name), c.stops) << c.name;
+    }
+}
+
 TEST_F(Scenery, TheUfoHumsWhileNearTheView) {
     const auto ufo = object(misckind::ufo, -1200, 200);
     update();

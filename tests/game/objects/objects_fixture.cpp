@@ -1,6 +1,7 @@
 #include "objects_fixture.hpp"
 
 #include <cstring>
+#include <set>
 
 #include "fmp/fmp_writer.hpp"
 #include "game/content_fixture.hpp"
@@ -87,6 +88,16 @@ int ObjectsTest::started(const std::string& name) {
     int n = 0;
     for (const auto& e : plat::GetJournal().audio) {
         if (e.op == "CueSound" && e.path.find(name) != std::string::npos) ++n;
+    }
+    return n;
+}
+
+int ObjectsTest::stopped(const std::string& name) {
+    std::set<int> channels;
+    int n = 0;
+    for (const auto& e : plat::GetJournal().audio) {
+        if (e.op == "CueSound" && e.path.find(name) != std::string::npos) channels.insert(e.channel);
+        if (e.op == "StopChannel" && channels.count(e.channel)) ++n;
     }
     return n;
 }

@@ -53,6 +53,8 @@ protected:
 
     // Effects started so far whose file name contains name.
     static int started(const std::string& name);
+    // Instances of those effects stopped so far (a restart stops the older one).
+    static int stopped(const std::string& name);
     // Draw calls of the frame being drawn whose image file contains name.
     static std::vector<plat::DrawCall> drawn(const std::string& name);
     static void cleardraws();

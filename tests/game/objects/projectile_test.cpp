@@ -308,6 +308,15 @@ TEST_F(Projectiles, ExplodingWeaponsLeaveAnExplosionWhereTheShotEnds) {
     EXPECT_EQ(booms[0]->x, 705);
     EXPECT_EQ(booms[0]->y, 100);
     EXPECT_EQ(booms[0]->frame, 0);
+
+    // Any explosion value above 0 explodes, not only 1.
+    const std::pair<float, size_t> cases[] = {{2, 1}, {0.5f, 1}, {0, 0}, {-1, 0}};
+    for (const auto& [value, expected] : cases) {
+        clearobjects();
+        data_weapons[6][6] = value;
+        shot(0, 6, 701.9f, 100.2f, 4, 0)->Handle();
+        EXPECT_EQ(miscs(misckind::explosion).size(), expected) << "explosion value " << value;
+    }
 }
 
 TEST_F(Projectiles, FiringPlaysTheWeaponsSoundWhenItHasOne) {

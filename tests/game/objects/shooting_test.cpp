@@ -113,6 +113,15 @@ TEST_F(Shooting, EnemyFiresOnlyTowardThePlayer) {
             EXPECT_EQ(e->reload, 30);
         }
     }
+    // The next pause is the drawn number of seconds times 60, truncated.
+    data_actors[1][5] = data_actors[1][6] = 1.26f;
+    clearobjects();
+    addactor(0, 300, 240);
+    auto e = addactor(1, 400, 240);
+    e->weapon = 1;
+    e->handleshooting();
+    EXPECT_EQ(fired(), 1);
+    EXPECT_EQ(e->shootdelay, 75);
 }
 
 TEST_F(Shooting, EnemyFacingAwayFiresOnTheFirstFrameItTurns) {

@@ -186,6 +186,33 @@ TEST_F(Vehicles, WallsBounceWithHalfTheSpeedAndSnapToSixteenPixels) {
     EXPECT_EQ(v->hit, 1) << "a fragile vehicle is hit by a wall stop";
 }
 
+TEST_F(Vehicles, TheSeatRowIsProbedForWallsAndFloorsAsWellAsTheCentreRow) {
+    // Terrain only where the seat row meets it, none at the centre row.
+    std::vector<std::string> rows(15, std::string(20, '.'));
+    rows[3][5] = '#';   // x 160..191, y 96..127: beside the seat 64 pixels above the centre
+    rows[10][9] = '#';  // x 288..319, y 320..351: under the seat 64 pixels below the centre
+    setmap(rows);
+    auto side = vehicle(1, 143, 176, 3, 0);
+    side->posy = -64;
+    auto down = vehicle(1, 304, 240, 0, 3);
+    down->posy = 64;
+    frames(1);
+    EXPECT_EQ(side->x, 144) << "stopped by the wall at its seat row";
+    EXPECT_FLOAT_EQ(side->xspeed, -1.47f);
+    EXPECT_EQ(down->y, 240) << "landed on the floor under its seat row";
+    EXPECT_FLOAT_EQ(down->yspeed, -1.47f);
+}
+
+TEST_F(Vehicles, ARiderlessFallerGainsHalfTheGravityEachFrameBeforeTheDrag) {
+    gravity = 0.25f;
+    auto v = vehicle(0, 100, 200);
+    frames(1);
+    EXPECT_EQ(v->yspeed, 0.125f * 0.98f);
+    EXPECT_EQ(v->y, 200 + 0.125f * 0.98f);
+    frames(1);
+    EXPECT_EQ(v->yspeed, (0.125f * 0.98f + 0.125f) * 0.98f);
+}
+
 TEST_F(Vehicles, FragileVehiclesAreHitByCeilingsButNotByFloors) {
     std::vector<std::string> rows(15, std::string(20, '.'));
     rows[2] = std::string(20, '#');  // ceiling y 64..95
