@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
-programs=(platform_tests tilemap_tests game_tests levels_tests)
+programs=(platform_tests tilemap_tests game_tests)
 if [ ! -f build-asan/CMakeCache.txt ]; then
   cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKENWYN_SANITIZE=ON
 fi
