@@ -98,6 +98,18 @@ static void fill(T (&a)[N][M], const T& v) {
     for (auto& row : a) fill(row, v);
 }
 
+void fillmenus() {
+    menumain[0] = "Play Game";
+    menumain[1] = "Options";
+    menumain[2] = "Quit";
+    menugame[0] = "Resume";
+    menugame[1] = "Options";
+    menugame[2] = "Retry Level";
+    menugame[3] = "Exit to title";
+    menuover[0] = "Yes";
+    menuover[1] = "No";
+}
+
 void ResetGlobals() {
     scrlx = scrly = 0;
     bufferx = static_cast<float>(scrnw / 10);
@@ -110,15 +122,7 @@ void ResetGlobals() {
     leveltimer = 0;
     timer.reset();
 
-    menumain[0] = "Play Game";
-    menumain[1] = "Options";
-    menumain[2] = "Quit";
-    menugame[0] = "Resume";
-    menugame[1] = "Options";
-    menugame[2] = "Retry Level";
-    menugame[3] = "Exit to title";
-    menuover[0] = "Yes";
-    menuover[1] = "No";
+    fillmenus();
     fill(menuoptions, std::string());
 
     currentlives = 3;

@@ -107,6 +107,8 @@ void CreateObjectLists();
 // start-up step that sets it; null handles and empty sprites for the assets
 // and the timer), with fresh empty object lists. Tests run many starts in one
 // process.
+// Fills the title, pause and game-over menus with their items.
+void fillmenus();
 void ResetGlobals();
 
 }  // namespace game

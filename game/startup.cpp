@@ -83,15 +83,7 @@ void startup() {
     if (!timer) stopprogram("Brackenwyn cannot go on: the 60 Hz frame timer could not be made.");
     plat::SeedRnd(plat::MilliSecs());
     // 7
-    menumain[0] = "Play Game";
-    menumain[1] = "Options";
-    menumain[2] = "Quit";
-    menugame[0] = "Resume";
-    menugame[1] = "Options";
-    menugame[2] = "Retry Level";
-    menugame[3] = "Exit to title";
-    menuover[0] = "Yes";
-    menuover[1] = "No";
+    fillmenus();
     // 8: the result does not matter; the platform picks its own output.
     plat::SetAudioDriver(kAudioDriver);
     // 9, 10
