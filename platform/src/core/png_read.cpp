@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "png_errors.hpp"
 #include "png_io.hpp"
 
 namespace plat::detail {
@@ -14,26 +15,10 @@ namespace {
 
 constexpr int kMaxSide = 16384;
 
-struct Failure {
-    char message[200];
-};
-
 struct Source {
     ByteReader read;
     void* context;
 };
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
-    if (failure) {
-        std::strncpy(failure->message, message ? message : "unknown error", sizeof failure->message - 1);
-        failure->message[sizeof failure->message - 1] = '\0';
-    }
-    png_longjmp(png, 1);
-}
-
-// Warnings (colour profiles and the like) do not stop a load; stay quiet.
-void OnWarning(png_structp, png_const_charp) {}
 
 void OnRead(png_structp png, png_bytep data, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
@@ -87,8 +72,8 @@ bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& err
         error = "not a PNG file";
         return false;
     }
-    Failure failure{};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
+    PngFailure failure{};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
     if (!png) {
         error = "libpng could not start";
         return false;

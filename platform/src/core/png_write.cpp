@@ -4,25 +4,11 @@
 #include <csetjmp>
 #include <cstring>
 
+#include "png_errors.hpp"
 #include "png_io.hpp"
 
 namespace plat::detail {
 namespace {
-
-struct Failure {
-    char message[200];
-};
-
-void OnError(png_structp png, png_const_charp message) {
-    auto* failure = static_cast<Failure*>(png_get_error_ptr(png));
-    if (failure) {
-        std::strncpy(failure->message, message ? message : "unknown error", sizeof failure->message - 1);
-        failure->message[sizeof failure->message - 1] = '\0';
-    }
-    png_longjmp(png, 1);
-}
-
-void OnWarning(png_structp, png_const_charp) {}
 
 void OnWrite(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
@@ -66,8 +52,8 @@ bool EncodePng(const uint32_t* argb, int width, int height, bool with_alpha, std
             if (with_alpha) *row++ = static_cast<uint8_t>(v >> 24);
         }
     }
-    Failure failure{};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnError, OnWarning);
+    PngFailure failure{};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info) {
         png_destroy_write_struct(&png, &info);
