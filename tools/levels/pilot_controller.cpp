@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "game/actor.hpp"
 #include "game/collision.hpp"
@@ -35,7 +37,7 @@ bool BadGround(float x, float y) { return !Floor(x, y + 17) || Hazard(x, y + 8) 
 // Nothing solid on the straight line between two points at one height.
 bool ClearLine(float x0, float x1, float y) {
     const int dir = Sign(x1 - x0);
-    for (float x = x0; dir * (x1 - x) > 0; x += dir * 16.0f)
+    for (float x = x0; dir * (x1 - x) > 0; x += dir * 8.0f)
         if (Solid(x, y)) return false;
     return true;
 }
@@ -44,7 +46,9 @@ bool ClearLine(float x0, float x1, float y) {
 
 Controller::Controller(std::vector<Step> route, int noise, uint64_t seed, plat::HeadlessBackend& backend, int64_t start,
                        bool steer)
-    : route_(std::move(route)), noise_(noise), rng_(seed), backend_(backend), start_(start), steer_(steer) {}
+    : route_(std::move(route)), noise_(noise), rng_(seed), backend_(backend), start_(start), steer_(steer) {
+    trace_ = std::getenv("LEVELPILOT_TRACE") != nullptr;
+}
 
 std::string Controller::cell_text() const {
     return "cell " + std::to_string(CellOf(px_)) + "," + std::to_string(CellOf(py_));
@@ -62,7 +66,7 @@ void Controller::frame(int64_t presented) {
         px_ = p->x;
         py_ = p->y;
         if (rel_ % kTrackEvery == 0) track_.points.emplace_back(static_cast<int>(p->x), static_cast<int>(p->y));
-        if (p.get() != player_) {
+        if (p.get() != player_ || (player_dead_ && p->health > 0)) {
             // A new pibbit: at the start, or back at the older checkpoint.
             if (player_) {
                 const std::pair<int, int> at{static_cast<int>(p->x), static_cast<int>(p->y)};
@@ -115,6 +119,10 @@ void Controller::decide(int64_t) {
         throw plat::StopRun{};
     }
     apply(w, rel_ + start_);
+    if (trace_)
+        std::fprintf(stderr, "%lld step %zu x %.1f y %.1f xs %.2f ys %.2f g %d want x %d y %d jump %d shoot %d\n",
+                     static_cast<long long>(rel_), step_, p->x, p->y, p->xspeed, p->yspeed, Grounded(*p) ? 1 : 0, w.x, w.y,
+                     w.jump, w.shoot ? 1 : 0);
 }
 
 // Works toward the step; true once it is done (then w is ignored).
@@ -150,7 +158,9 @@ bool Controller::step_done(const Step& s, Want& w) {
             if (!s.calm) fight(w, false, w.x);
             return false;
         case Step::Ride:
-            if (in_cell) return true;
+            // Near the cell's middle, so that the pibbit steps off level with
+            // a floor there rather than a few pixels under it.
+            if (std::fabs(p->x - tx) <= 16 && (s.r < 0 || std::fabs(p->y - ty) <= 4)) return true;
             if (!s.calm) fight(w, false, w.x);
             w.x = 0;
             return false;
@@ -274,16 +284,20 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
                 return;
             }
         // The edge of a gap or hazard ahead, and the ground beyond it.
+        // The edge is where the ground ends, counted from the centre: below 0
+        // once the centre is past it (the pibbit stands until its trailing
+        // foot, 14 pixels behind, leaves the ground).
         float edge = 0;
-        bool found = false;
-        for (float a = 0; a <= 40; a += 2)
+        bool found = false, body_hazard = false;
+        for (float a = -12; a <= 40; a += 2)
             if (BadGround(p->x + dir * a, p->y)) {
                 edge = a;
                 found = true;
+                body_hazard = Hazard(p->x + dir * a, p->y + 8);
                 break;
             }
         if (found && std::fabs(dx) > edge) {
-            float land = edge;
+            float land = std::max(edge, 0.0f);
             while (land < 8 * kCell && BadGround(p->x + dir * land, p->y)) land += 4;
             const float gap = land - edge;
             // Stepping down: no hazard anywhere below and the point is lower.
@@ -299,8 +313,10 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
                 }
             }
             if (!safe_drop) {
-                // Take off a little before the edge; from its very brink for a wide gap.
-                const float at = gap >= 3.5f * kCell ? -4.0f : 6.0f;
+                // Take off a little before the edge; from its very brink for a
+                // wide gap. A hazard the body would touch (its centre entering
+                // the cell kills) wants the pibbit risen a few pixels first.
+                const float at = body_hazard ? 16.0f : (gap >= 3.5f * kCell ? -4.0f : 6.0f);
                 if (edge <= at + 2.5f) w.jump = 2;
                 return;
             }
@@ -310,30 +326,36 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
     if (ty < p->y - 20 && std::fabs(dx) < 40) w.jump = 2;
 }
 
-// Shoots the nearest enemy in line; holds back from one close ahead.
+// Shoots the nearest enemy in line: one ahead while it is advancing, any
+// while it stands; stops short of one close ahead, and turns to face one
+// close behind, standing until it is gone.
 void Controller::fight(Want& w, bool advancing, int& travel) {
     auto p = Player();
     if (!p || p->inwater()) return;
     if (dodge(w)) return;
     std::shared_ptr<game::typ_actor> target;
     float best = 7 * kCell;
+    const float shot_y = p->y - (p->vehicle ? 0 : 6);
     for (const auto& a : *game::typ_actor::list) {
         if (a->typ == 0 || a->health <= 0) continue;
         const float box = a->typ >= 9 ? 64 : 16;
-        const float shot_y = p->y - (p->vehicle ? 0 : 6);
         if (std::fabs(shot_y - a->y) >= box - 2) continue;
         const float d = std::fabs(a->x - p->x);
+        const int side = Sign(a->x - p->x);
+        if (advancing && travel != 0 && side != travel && d > 2.5f * kCell) continue;
         if (d < best && ClearLine(p->x, a->x, shot_y)) best = d, target = a;
     }
     if (!target) return;
     const int side = Sign(target->x - p->x);
     const bool facing = (p->dir == 1) == (side > 0);
+    const bool ahead = advancing && travel == side;
     if (!facing) {
-        if (!p->vehicle) travel = side;  // one step toward it turns the pibbit
+        if (!p->vehicle) travel = side;  // a step toward it turns the pibbit
         return;
     }
     w.shoot = true;
-    if (advancing && travel == side && best < 3 * kCell && !p->vehicle && Grounded(*p)) travel = 0;
+    if (p->vehicle || !Grounded(*p)) return;
+    if (!ahead || best < 3 * kCell) travel = 0;
 }
 
 // Jumps over an enemy shot coming at the pibbit's height.

@@ -69,6 +69,7 @@ private:
     int64_t start_;
     int64_t rel_ = 0;
     bool steer_ = true;
+    bool trace_ = false;  // LEVELPILOT_TRACE set: every decision on stderr
 
     bool wanted_[kKeyCount] = {};
     int64_t last_due_[kKeyCount] = {};
