@@ -218,11 +218,11 @@ bool Controller::step_done(const Step& s, Want& w) {
             return false;
         }
         case Step::Boss: {
-            bool alive = false;
+            std::shared_ptr<game::typ_actor> boss;
             for (const auto& a : *game::typ_actor::list)
-                if (a->typ >= 9 && a->health > 0) alive = true;
-            if (!alive) return true;
-            fight(w, false, w.x);
+                if (a->typ >= 9 && a->health > 0) boss = a;
+            if (!boss) return true;
+            fight_boss(*boss, w);
             return false;
         }
         case Step::Cages: {
@@ -358,21 +358,121 @@ void Controller::fight(Want& w, bool advancing, int& travel) {
     if (!ahead || best < 3 * kCell) travel = 0;
 }
 
-// Jumps over an enemy shot coming at the pibbit's height.
-bool Controller::dodge(Want& w) {
+// Keeps the boss at a shooting distance: shoots it standing, backs away
+// when it comes close, and jumps over it when there is no room behind.
+void Controller::fight_boss(game::typ_actor& boss, Want& w) {
     auto p = Player();
-    if (!Grounded(*p)) return false;
+    const float dx = boss.x - p->x;
+    const int side = dx > 0 ? 1 : -1;
+    const float dist = std::fabs(dx);
+    const bool level = std::fabs(boss.y - p->y) < 3 * kCell;
+    if (!Grounded(*p) && !p->inwater()) {
+        w.x = boss_mode_ == BossMode::Vault ? vault_ : 0;
+        if (jump_hold_ > 0) w.jump = 3;
+        return;
+    }
+    float room = 0;
+    while (room < 4 * kCell && !Solid(p->x - side * (room + 18), p->y) && !BadGround(p->x - side * (room + 18), p->y))
+        room += 8;
+    switch (boss_mode_) {
+        case BossMode::Shoot:
+            if (level && dist < 3.5f * kCell) {
+                boss_mode_ = room >= 3 * kCell ? BossMode::Retreat : BossMode::Vault;
+                vault_ = side;
+            }
+            break;
+        case BossMode::Retreat:
+            if (dist >= 6 * kCell || room < kCell || !level) boss_mode_ = dist < 3 * kCell ? BossMode::Vault : BossMode::Shoot;
+            vault_ = side;
+            break;
+        case BossMode::Vault:
+            if (side != vault_ || !level) boss_mode_ = BossMode::Shoot;  // over it
+            break;
+    }
+    if (boss_mode_ == BossMode::Retreat) {
+        w.x = -side;
+        dodge(w);
+        return;
+    }
+    if (boss_mode_ == BossMode::Vault) {
+        w.x = vault_;
+        if (dist < 3 * kCell) w.jump = 2;
+        return;
+    }
+    if (dist > 8 * kCell) navigate(boss.x, p->y, false, w);  // go and find it
+    fight(w, dist > 8 * kCell, w.x);
+}
+
+// The first frame (1..) on which a shot or a deadly enemy would touch the
+// pibbit if it ran (dir) and jumped (or not) from now on; 0 for none within
+// the look-ahead. The pibbit is taken on flat ground, the others flying on
+// as they go.
+int Controller::danger(int dir, bool jump) const {
+    auto p = Player();
+    constexpr int kAhead = 36;
+    struct Mover {
+        float x, y, vx, vy, ax, ay, box;
+    };
+    std::vector<Mover> movers;
     for (const auto& s : *game::typ_projectile::list) {
         if (s->owner == 0) continue;
-        const float dx = p->x - s->x;
-        if (Sign(dx) != Sign(s->xspeed) || std::fabs(s->y - p->y) > 20) continue;
-        const float frames = std::fabs(dx) / std::max(0.5f, std::fabs(s->xspeed));
-        if (frames < 12) {
-            w.jump = 2;
-            return true;
+        const auto& wpn = game::data_weapons[s->typ];
+        movers.push_back({s->x, s->y, s->xspeed, s->yspeed, wpn[2] / 60.0f, wpn[3] / 60.0f, 18});
+    }
+    for (const auto& a : *game::typ_actor::list)
+        if (a->typ != 0 && a->health > 0 && game::data_actors[a->typ][7] == 1 && std::fabs(a->x - p->x) < 8 * kCell &&
+            std::fabs(a->y - p->y) < 8 * kCell)
+            movers.push_back({a->x, a->y, a->xspeed, game::data_actors[a->typ][10] == 1 ? a->yspeed : 0, 0, 0, 30});
+    if (movers.empty()) return 0;
+    float x = p->x, y = p->y, vy = jump ? -20.0f / 3.0f : 0;
+    for (int t = 1; t <= kAhead; ++t) {
+        x += dir * (t == 1 ? 2.5f : 2.45f);
+        if (jump) {
+            vy += 20.0f / 3.0f / 30.0f;  // gravity
+            y = std::min(p->y, y + vy);
+        }
+        for (auto& m : movers) {
+            m.x += m.vx;
+            m.y += m.vy;
+            m.vx += m.ax * static_cast<float>(Sign(m.vx));
+            m.vy += m.ay;
+            if (std::fabs(m.x - x) < m.box && std::fabs(m.y - y) < m.box) return t;
         }
     }
-    return false;
+    return 0;
+}
+
+// Changes the plan when a shot or an enemy is about to touch the pibbit on
+// the ground: the planned move if it is safe, else the first safe one of
+// standing, running either way and jumping, else the one touched last.
+bool Controller::dodge(Want& w) {
+    auto p = Player();
+    if (!Grounded(*p) || p->invincible > 0.2f) return false;
+    const bool can_jump = !wanted_[kJump];
+    const int planned = danger(w.x, w.jump > 0 && can_jump);
+    if (planned == 0 || planned > 24) return false;
+    struct Option {
+        int x;
+        bool jump;
+    };
+    const Option options[] = {{0, false}, {-1, false}, {1, false}, {w.x, true}, {1, true}, {-1, true}, {0, true}};
+    int best_t = planned;
+    Option best{w.x, w.jump > 0};
+    for (const Option& o : options) {
+        if (o.jump && !can_jump) continue;
+        if (o.x != 0 && Solid(p->x + o.x * 18, p->y)) continue;
+        if (o.x != 0 && !o.jump && BadGround(p->x + o.x * 20, p->y)) continue;
+        const int t = danger(o.x, o.jump);
+        if (t == 0) {
+            best = o;
+            best_t = 0;
+            break;
+        }
+        if (t > best_t) best = o, best_t = t;
+    }
+    w.x = best.x;
+    w.jump = best.jump ? 2 : 0;
+    return true;
 }
 
 void Controller::apply(const Want& w, int64_t presented) {

@@ -16,6 +16,10 @@
 #include "pilot_session.hpp"
 #include "plat/headless.hpp"
 
+namespace game {
+struct typ_actor;
+}
+
 namespace pilot {
 
 // Frames from the call of playlevel to the first frame of play (the
@@ -54,6 +58,8 @@ private:
     void navigate(float tx, float ty, bool walk, Want& w);
     void fight(Want& w, bool advancing, int& travel);
     bool dodge(Want& w);
+    int danger(int dir, bool jump) const;
+    void fight_boss(game::typ_actor& boss, Want& w);
     void apply(const Want& w, int64_t presented);
     void set_key(int key, bool down, int64_t presented);
     void flush(int64_t presented);
@@ -81,6 +87,8 @@ private:
     std::vector<Pending> pending_;
     std::vector<KeyEvent> keys_;
 
+    enum class BossMode { Shoot, Retreat, Vault } boss_mode_ = BossMode::Shoot;
+    int vault_ = 0;      // side of a jump over the boss
     int jump_hold_ = 0;  // frames the jump key is still to be held
     int shoot_phase_ = 0;
     int counter_ = 0;    // per-step counter (shots fired, frames stood)
