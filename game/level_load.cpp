@@ -77,10 +77,10 @@ int loadLevel(int level) {
     map = std::make_shared<MappyMap>();
     const std::string path = "data\\levels\\" + plat::IntToString(level) + ".fmp";
     map->MapLoad(path, 2);
-    // A level without cells cannot be played or left: stop and name the file.
-    // A map cut short keeps what was read and plays on.
-    if (map->mapwidth <= 0 || map->mapheight <= 0 || map->maperror == MAPERR_OPEN ||
-        map->maperror == MAPERR_NOTFMP || map->maperror == MAPERR_UNSUPPORTED)
+    // A level without cells cannot be played or left, and a damaged one
+    // (cut short, or a length that does not fit) would be played with cells
+    // missing: stop and name the file.
+    if (map->mapwidth <= 0 || map->mapheight <= 0 || map->maperror != MAPERR_NONE)
         stopwithmessage(path);
     map->MapInitAnims();
 

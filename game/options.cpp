@@ -57,11 +57,11 @@ int options() {
             plat::SetColor(255, 255, 255);
         }
 
-        // Escape always leaves. Bound to a key this screen reads before it
-        // (up, down, shoot or jump), it would otherwise be taken as a move or
-        // an enter press, and the screen could no longer be left with it.
-        if (control_up == kEscape || control_down == kEscape || control_shoot == kEscape ||
-            control_jump == kEscape) {
+        // Bound to shoot or jump, Escape still leaves: otherwise menuenter
+        // would take it as a press, and Escape bound to shoot by the capture
+        // could no longer leave the screen. Bound to up or down it moves the
+        // selection, as on the level-select screen.
+        if (control_shoot == kEscape || control_jump == kEscape) {
             if (plat::KeyHit(kEscape) > 0) {
                 writeconfig();
                 return 0;

@@ -106,6 +106,9 @@ int MappyMap::MapLoad(const std::string& path, int maxlayer) {
             if (MapReadByte(stream) != static_cast<unsigned char>(kFmap[i])) maperror = MAPERR_NOTFMP;
         }
         remaining -= 4;
+        // A FORM length of 0 to 3 does not even cover "FMAP": no chunk is
+        // framed, and an empty map must not pass for a good one.
+        if (remaining < 0) maperror = MAPERR_BADLENGTH;
 
         const int64_t file_size = plat::StreamSize(stream);
         while (remaining > 0) {
@@ -131,7 +134,8 @@ int MappyMap::MapLoad(const std::string& path, int maxlayer) {
             if (remaining < 0) maperror = MAPERR_BADLENGTH;  // decoded, but the last one
 
             if (Is(id, "MPHD")) {
-                MapDecodeMPHD(stream, length);
+                if (MapDecodeMPHD(stream, length) < 0 && maperror == MAPERR_UNSUPPORTED)
+                    plat::Print("Map header not supported (version, type or sizes): " + path);
             } else if (Is(id, "CMAP")) {
                 MapDecodeCMAP(stream, length);
             } else if (Is(id, "BKDT")) {
@@ -192,7 +196,8 @@ int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
     for (int& x : v) x = MapReadShort(stream);
     const int64_t cells = (std::max(v[0], 0) + int64_t{1}) * (std::max(v[1], 0) + int64_t{1}) *
                           std::max<int64_t>(int64_t{mapmaxlayers} + 1, 0);
-    if (cells > kMaxCells) {
+    const int64_t tile_pixels = int64_t{std::max(v[4], 0)} * std::max(v[5], 0);
+    if (cells > kMaxCells || tile_pixels > kMaxTilePixels) {
         maperror = MAPERR_UNSUPPORTED;
         return -1;
     }

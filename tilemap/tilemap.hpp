@@ -124,8 +124,8 @@ private:
 struct MappyMap {
     // The loader refuses headers whose cell array would exceed this many
     // cells ((width + 1) x (height + 1) x layers), or whose tiles exceed
-    // kMaxTilePixels: such files cannot be real levels and would only
-    // exhaust memory.
+    // kMaxTilePixels (MAPERR_UNSUPPORTED, and a line naming the file): such
+    // files cannot be real levels and would only exhaust memory.
     static constexpr int64_t kMaxCells = int64_t{1} << 24;
     static constexpr int64_t kMaxTilePixels = int64_t{1} << 20;
 
@@ -176,7 +176,8 @@ struct MappyMap {
 
     // ---- loading ----
     // Fills the map from an FMP file; always 0. Problems go to maperror; a
-    // file that cannot be opened or ends early also prints one line naming it.
+    // file that cannot be opened, ends early or whose header is refused also
+    // prints one line naming it.
     int MapLoad(const std::string& path, int maxlayer);
     // Fills layer mapcurlyr from a headerless file of mapwidth x mapheight shorts.
     int MapLoadMAR(const std::string& path);

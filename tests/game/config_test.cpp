@@ -126,6 +126,21 @@ TEST_F(ConfigTest, UnreadableSettingsKeepTheDefaultsWithAMessage) {
     EXPECT_TRUE(printed({"config.dat"}));
 }
 
+TEST_F(ConfigTest, SettingsAndTablesWhoseFilesHoldFewerBytesThanTheirSizeStillEnd) {
+    // A kernel attribute file claims a page and holds a few bytes; reading
+    // must end at its last byte instead of waiting for the rest for ever.
+    const std::filesystem::path target = "/sys/devices/system/cpu/online";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec)) GTEST_SKIP() << target << " is not here";
+    std::filesystem::create_symlink(target, dir.path() / "config.dat");
+    std::filesystem::create_directories(dir.path() / "data");
+    std::filesystem::create_symlink(target, dir.path() / "data" / "actors.dat");
+    EXPECT_EQ(readconfig(), 0);
+    EXPECT_EQ(volume_music, 10);
+    EXPECT_EQ(readtable("data\\actors.dat"), 1);
+    EXPECT_EQ(data_actors[0][0], 0.0f);
+}
+
 TEST_F(ConfigTest, UnwritableSettingsLeaveTheGameRunning) {
     std::filesystem::create_directory(dir.path() / "config.dat");
     volume_music = 2;

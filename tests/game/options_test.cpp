@@ -1,4 +1,6 @@
 // The options screen: every item, the key capture, leaving and saving.
+#include <filesystem>
+
 #include "game/options.hpp"
 #include "screen_test.hpp"
 
@@ -159,6 +161,40 @@ TEST_F(OptionsTest, KeyCaptureTakesEscapeAndEscapeStillLeaves) {
     EXPECT_EQ(item(10, 7), glyphsof("Shoot: Escape"));
     EXPECT_EQ(presented(), 12);  // the screen stayed open until the second Escape
     EXPECT_TRUE(holds("Shoot=27"));
+}
+
+TEST_F(OptionsTest, EscapeBoundToUpOrDownMovesTheSelectionAndDoesNotLeave) {
+    // Bound to up or down, Escape is a move like any bound key; the screen is
+    // then left through "Back".
+    struct Case {
+        const char* saved;  // the binding's line in config.dat
+        int* binding;
+        int after_first, after_second;  // selections after two Escape presses
+        std::vector<int> to_back;        // cursor keys from there to "Back"
+    };
+    const Case cases[] = {
+        {"Up=27", &control_up, 10, 9, {40}},
+        {"Down=27", &control_down, 1, 2, {38, 38, 38}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.saved);
+        std::filesystem::remove(dir.path() / "config.dat");
+        start();
+        *c.binding = 27;
+        tap(1, 27);
+        tap(3, 27);
+        int f = 5;
+        for (int key : c.to_back) {
+            tap(f, key);
+            f += 2;
+        }
+        tap(f, 13);
+        EXPECT_EQ(options(), 0);
+        EXPECT_EQ(selected(2), c.after_first);
+        EXPECT_EQ(selected(4), c.after_second);
+        EXPECT_EQ(presented(), f);
+        EXPECT_TRUE(holds(c.saved));
+    }
 }
 
 TEST_F(OptionsTest, KeyCaptureTakesKeysWithoutANameAndAllowsDoubles) {

@@ -173,6 +173,11 @@ TEST_F(Robust, LengthsThatDoNotFitTheirDataAreReportedAndTheLoadStaysInTheFile) 
              return f;
          },
          MAPERR_BADLENGTH},
+        // Too short to hold "FMAP" itself: no chunk is framed at all.
+        {"FORM length 0", [&] { Bytes f = fmp::Assemble(chunks()); set_len(f, 0, 0); return f; },
+         MAPERR_BADLENGTH},
+        {"FORM length 3", [&] { Bytes f = fmp::Assemble(chunks()); set_len(f, 0, 3); return f; },
+         MAPERR_BADLENGTH},
         {"FORM length beyond the file",
          [&] {
              Bytes f = fmp::Assemble(chunks());
@@ -334,19 +339,38 @@ TEST_F(Robust, HeadersTooLargeToHoldAreRefusedBeforeAnythingIsAllocated) {
     LoadChunks({{"MPHD", fmp::EncodeHeader(m.header, 0, 0)}}, 7);
     EXPECT_EQ(map.maperror, 0);
     EXPECT_EQ(map.mappt.layers(), 8);
-    // Huge tiles: the graphics cannot be decoded, the rest loads.
-    m = BasicMap(2, 1);
-    m.header.blockwidth = 32767;
-    m.header.blockheight = 32767;
-    m.header.depth = 12;
-    m.layer(0) = {1, 1};
-    auto chunks = fmp::BuildChunks(m);
-    chunks[0].data = fmp::EncodeHeader(m.header, 0, 3);
-    chunks.insert(chunks.begin() + 1, {"BGFX", Bytes(64, 1)});
-    LoadChunks(chunks);
-    EXPECT_EQ(map.maperror, 0);
-    EXPECT_FALSE(map.tilegfx[0]);
-    EXPECT_EQ(map.mappt.get(1, 0, 0), 1);
+    // Tiles of more pixels than a tile may have are refused at the header,
+    // with a line naming the file; tiles right at the limit load.
+    struct TileCase {
+        int width, height;
+        bool refused;
+    };
+    for (const TileCase& t : {TileCase{32767, 32767, true}, TileCase{1025, 1024, true},
+                              TileCase{1024, 1024, false}}) {
+        m = BasicMap(2, 1);
+        m.header.blockwidth = t.width;
+        m.header.blockheight = t.height;
+        m.header.depth = 12;
+        m.layer(0) = {1, 1};
+        auto chunks = fmp::BuildChunks(m);
+        chunks[0].data = fmp::EncodeHeader(m.header, 0, 3);
+        chunks.insert(chunks.begin() + 1, {"BGFX", Bytes(64, 1)});
+        const size_t printed = backend->printed().size();
+        LoadChunks(chunks);
+        SCOPED_TRACE(std::to_string(t.width) + " x " + std::to_string(t.height));
+        if (t.refused) {
+            EXPECT_EQ(map.maperror, MAPERR_UNSUPPORTED);
+            EXPECT_EQ(map.mapblockwidth, 0);
+            EXPECT_TRUE(map.mappt.empty());
+            ASSERT_EQ(backend->printed().size(), printed + 1);
+            EXPECT_NE(backend->printed().back().find("t.fmp"), std::string::npos);
+        } else {
+            EXPECT_EQ(map.maperror, 0);
+            EXPECT_EQ(map.mappt.get(1, 0, 0), 1);
+            EXPECT_EQ(backend->printed().size(), printed);
+        }
+        Exercise();
+    }
     // Negative sizes size nothing and read no cell.
     m = BasicMap(2, 2);
     m.header.width = -5;

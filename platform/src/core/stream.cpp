@@ -16,6 +16,9 @@ struct StreamData {
     int64_t size = 0;  // of the file when opened for reading; grows with writes
     int64_t pos = 0;
     bool writing = false;
+    // A read came up short: the file ended before its size said, or the
+    // read failed. Reading is over until the next seek, whatever the size.
+    bool ended = false;
 
     ~StreamData() { close(); }
     void close() {
@@ -65,6 +68,7 @@ int64_t ReadBytes(const Stream& stream, void* dst, int64_t n) {
     if (!stream || !stream->file || stream->writing || n <= 0) return 0;
     std::size_t got = std::fread(dst, 1, static_cast<std::size_t>(n), stream->file);
     stream->pos += static_cast<int64_t>(got);
+    if (got < static_cast<std::size_t>(n)) stream->ended = true;
     return static_cast<int64_t>(got);
 }
 
@@ -86,7 +90,10 @@ std::string ReadLine(const Stream& stream) {
     if (!stream || !stream->file || stream->writing) return line;
     for (;;) {
         int c = std::fgetc(stream->file);
-        if (c == EOF) break;
+        if (c == EOF) {
+            stream->ended = true;
+            break;
+        }
         ++stream->pos;
         if (c == '\n' || c == 0) break;
         if (c == '\r') continue;
@@ -102,7 +109,7 @@ void WriteLine(const Stream& stream, const std::string& text) {
 
 int Eof(const Stream& stream) {
     if (!stream || !stream->file) return 1;
-    return stream->pos >= stream->size ? 1 : 0;
+    return stream->ended || stream->pos >= stream->size ? 1 : 0;
 }
 
 int64_t StreamPos(const Stream& stream) { return stream ? stream->pos : 0; }
@@ -112,7 +119,10 @@ int64_t StreamSize(const Stream& stream) { return stream ? stream->size : 0; }
 void SeekStream(const Stream& stream, int64_t position) {
     if (!stream || !stream->file) return;
     if (position < 0) position = 0;
-    if (std::fseek(stream->file, static_cast<long>(position), SEEK_SET) == 0) stream->pos = position;
+    if (std::fseek(stream->file, static_cast<long>(position), SEEK_SET) == 0) {
+        stream->pos = position;
+        stream->ended = false;
+    }
 }
 
 }  // namespace plat

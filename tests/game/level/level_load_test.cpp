@@ -2,6 +2,7 @@
 // clearing the level afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -180,12 +181,28 @@ TEST_F(LoadLevel, AMapThatCannotBePlayedStopsTheProgramNamingTheFile) {
         std::string bytes;
         bool write;  // whether the file exists at all
     };
+    // A whole, playable map, to damage.
+    MapLayout layout(20, 12);
+    layout.terrainrows(10, 11, kSolid);
+    layout.object(1, 9, 1);
+    writemap(7, layout);
+    const std::string whole = dir.read("data/levels/7.fmp");
+    ASSERT_GT(whole.size(), 3000u);
+    std::string formzero = whole;
+    formzero.replace(4, 4, std::string(4, '\0'));  // a FORM length that frames no chunk
+    std::string formshort = whole;
+    formshort.replace(4, 4, std::string("\0\0\0\x40", 4));  // ends inside the chunks
+
     const Case cases[] = {
         {"missing", "", false},
         {"not a map", "this is not a tile map", true},
         {"empty", "", true},
+        {"cut short", whole.substr(0, 3000), true},
+        {"FORM length 0", formzero, true},
+        {"FORM length shorter than its chunks", formshort, true},
     };
     for (const auto& c : cases) {
+        std::filesystem::remove(dir.path() / "data" / "levels" / "7.fmp");
         if (c.write) dir.write("data/levels/7.fmp", c.bytes);
         int status = 0;
         try {

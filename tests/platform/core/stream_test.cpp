@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/scratch_dir.hpp"
@@ -71,6 +73,51 @@ TEST_F(Streams, ReadByteThrowsAtTheEndAndPositionsAreAbsolute) {
     plat::SeekStream(s, 0);
     EXPECT_EQ(plat::Eof(s), 0);
     EXPECT_EQ(plat::ReadByte(s), 1);
+}
+
+// Reads lines the way the settings and table readers do, but gives up after
+// a bound, so a stream whose end never comes fails here instead of hanging.
+std::vector<std::string> LinesUntilEof(const plat::Stream& s, int bound = 100) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < bound && !plat::Eof(s); ++i) lines.push_back(plat::ReadLine(s));
+    return lines;
+}
+
+TEST_F(Streams, AFileCutShortAfterOpeningEndsAtItsLastByte) {
+    // Larger than the C library's buffer, so the cut is seen by the reads.
+    std::string text = "Music=3\r\n";
+    for (int i = 0; i < 2000; ++i) text += "Sound=4\r\n";
+    dir.write("config.dat", text);
+    plat::Stream s = plat::ReadFile("config.dat");
+    ASSERT_TRUE(s);
+    ASSERT_EQ(plat::StreamSize(s), 18009);
+    std::filesystem::resize_file(dir.path() / "config.dat", 9);  // "Music=3\r\n"
+    EXPECT_EQ(LinesUntilEof(s), (std::vector<std::string>{"Music=3", ""}));
+    EXPECT_EQ(plat::Eof(s), 1);
+    EXPECT_EQ(plat::ReadLine(s), "");
+    EXPECT_THROW(plat::ReadByte(s), plat::StreamReadError);
+
+    // A block read that comes up short ends the stream too.
+    plat::SeekStream(s, 0);
+    EXPECT_EQ(plat::Eof(s), 0);
+    char bytes[64];
+    EXPECT_EQ(plat::ReadBytes(s, bytes, 64), 9);
+    EXPECT_EQ(plat::Eof(s), 1);
+}
+
+TEST_F(Streams, AFileWhoseSizeLiesEndsWhenItsBytesDo) {
+    // Files of the kernel's attribute folder claim a page of bytes and hold
+    // a few; a settings file may be a link to one.
+    const std::filesystem::path target = "/sys/devices/system/cpu/online";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target, ec)) GTEST_SKIP() << target << " is not here";
+    std::filesystem::create_symlink(target, dir.path() / "config.dat");
+    plat::Stream s = plat::ReadFile("config.dat");
+    ASSERT_TRUE(s);
+    ASSERT_GT(plat::StreamSize(s), 64);  // the size it claims
+    const std::vector<std::string> lines = LinesUntilEof(s);
+    EXPECT_EQ(plat::Eof(s), 1);
+    EXPECT_LE(lines.size(), 2u);
 }
 
 TEST_F(Streams, BackslashPathsResolveBelowTheRootIgnoringCase) {
