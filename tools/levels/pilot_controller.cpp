@@ -138,11 +138,19 @@ bool Controller::step_done(const Step& s, Want& w) {
             return false;
         case Step::JumpAt:
         case Step::HopAt: {
+            if (counter_ > 0) {
+                // Pressed: keep running the same way until the pibbit is off
+                // the ground (a late key would otherwise jump on the spot).
+                if (!Grounded(*p) || counter_++ > 8) return true;
+                w.x = jump_dir_;
+                w.jump = 3;
+                return false;
+            }
             const int dir = Sign(tx - p->x);
-            if (counter_ > 0) return !Grounded(*p) || counter_++ > 4;  // took off
             w.x = dir == 0 ? (p->dir == 1 ? 1 : -1) : dir;
             if (Grounded(*p) && std::fabs(p->x - tx) <= 3) {
                 w.jump = s.kind == Step::JumpAt ? 2 : 1;
+                jump_dir_ = w.x;
                 counter_ = 1;
             }
             return false;
@@ -242,7 +250,7 @@ bool Controller::step_done(const Step& s, Want& w) {
             if (counter_++ >= s.n) return true;
             w.x = (s.keys >> kRight & 1) - (s.keys >> kLeft & 1);
             w.y = (s.keys >> kUp & 1) - (s.keys >> kDown & 1);
-            w.jump = (s.keys >> kJump & 1) ? 3 : 0;
+            w.jump = (s.keys >> kJump & 1) ? 4 : 0;
             w.shoot = (s.keys >> kShoot & 1) != 0;
             return false;
     }
@@ -483,7 +491,8 @@ void Controller::apply(const Want& w, int64_t presented) {
     // Jump: a press starts a jump only from the key up; a full jump keeps it
     // down through the rise, a short one lets go at once.
     bool jump = false;
-    if (w.jump == 3) jump = wanted_[kJump] || jump_hold_ > 0;
+    if (w.jump == 4) jump = true;
+    else if (w.jump == 3) jump = wanted_[kJump] && jump_hold_ > 0;
     else if (w.jump > 0) {
         if (wanted_[kJump]) jump = false;  // let go first, press next frame
         else {

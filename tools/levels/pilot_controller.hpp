@@ -50,7 +50,7 @@ private:
     struct Want {
         int x = 0;          // -1 left, 1 right
         int y = 0;          // 1 up, -1 down
-        int jump = 0;       // 0 none, 1 short, 2 full: start a jump now
+        int jump = 0;       // start a jump now: 1 short, 2 full; 3 keep holding it; 4 hold the key down
         bool shoot = false; // fire when the sling is ready
     };
     void decide(int64_t rel);
@@ -89,6 +89,7 @@ private:
 
     enum class BossMode { Shoot, Retreat, Vault } boss_mode_ = BossMode::Shoot;
     int vault_ = 0;      // side of a jump over the boss
+    int jump_dir_ = 0;   // run direction of a jump or hop step
     int jump_hold_ = 0;  // frames the jump key is still to be held
     int shoot_phase_ = 0;
     int counter_ = 0;    // per-step counter (shots fired, frames stood)
