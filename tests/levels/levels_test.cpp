@@ -1,6 +1,7 @@
 // The sixteen levels as built into the game folder: they pass the checker,
 // together they use everything the game has, the level table matches them,
-// and level 1 is won by its key script in the real game.
+// and the checker's movement model matches the game's (the levels won by
+// their key scripts: replay_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -174,8 +175,6 @@ TEST(LevelSet, TheTableMatchesTheSourcesAndTheLevelSelectMap) {
     }
 }
 
-// ---- level 1 played by its script ------------------------------------------------
-
 // The game folder seen from a scratch root: the program's files linked in,
 // config.dat written here, and a stand-in for any song not made yet.
 void LinkGame(const testing_support::ScratchDir& dir) {
@@ -189,68 +188,6 @@ void LinkGame(const testing_support::ScratchDir& dir) {
         const std::string name = "media/sounds/music" + std::to_string(song) + ".ogg";
         if (!fs::exists(dir.path() / name)) dir.write(name, testing_support::OggToneBytes({}));
     }
-}
-
-struct ScriptedKey {
-    int64_t frame;
-    bool down;
-    int key;
-};
-
-std::vector<ScriptedKey> ReadScript(const std::string& path) {
-    std::ifstream in(path);
-    std::vector<ScriptedKey> keys;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        ScriptedKey k{};
-        std::string action;
-        words >> k.frame >> action >> k.key;
-        k.down = action == "down";
-        keys.push_back(k);
-    }
-    return keys;
-}
-
-TEST(LevelOne, ItsKeyScriptOpensEveryCageAndWins) {
-    testing_support::ScratchDir dir;
-    LinkGame(dir);
-    plat::HeadlessConfig config;
-    config.root = dir.str();
-    config.journal = false;
-    config.max_frames = 4000;
-    plat::HeadlessBackend& backend = plat::InstallHeadless(config);
-    game::startup();
-    const int64_t start = backend.frames();
-    const auto keys = ReadScript(kSources + "/level1-win.script");
-    ASSERT_FALSE(keys.empty());
-    for (const ScriptedKey& k : keys) {
-        if (k.down) backend.key_down(start + k.frame, k.key);
-        else backend.key_up(start + k.frame, k.key);
-    }
-    int cages = 0, open = 0;
-    backend.on_present = [&](int64_t) {
-        cages = open = 0;
-        for (const auto& m : *game::typ_misc::list)
-            if (m->typ == game::misckind::cage) {
-                ++cages;
-                open += m->flag1 == 1 ? 1 : 0;
-            }
-    };
-    int next = -1;
-    try {
-        next = game::playlevel(1);
-    } catch (const plat::RunLimitReached& e) {
-        FAIL() << "level 1 still running after " << backend.frames() - start << " frames: " << e.what;
-    } catch (const plat::ProgramEnded& e) {
-        FAIL() << "the game ended: " << (backend.printed().empty() ? "" : backend.printed().back());
-    }
-    EXPECT_EQ(next, 2) << "level 1 was not won";
-    EXPECT_EQ(cages, 3);
-    EXPECT_EQ(open, 3);
-    EXPECT_EQ(game::levelexit, 2);
-    EXPECT_LT(backend.frames() - start, 2000) << "the script should win within its own length";
 }
 
 }  // namespace

@@ -52,7 +52,13 @@ struct Reach {
 };
 
 // Problems of one level, each a full message; empty when the level is fine.
-std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr);
+// The margin rules (every needed move has room to spare: 8 pixels of height
+// beyond what a jump needs, 6 frames in a row to take off from or to catch
+// an elevator in, nothing touched only on a move into a hazard, no fighting
+// where a needed vehicle or elevator waits) are problems too, unless
+// margin_breaches is given: then they go there.
+std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr,
+                                    std::vector<std::string>* margin_breaches = nullptr);
 
 // The path of every elevator as the game moves them (in map pixels), in
 // the order the game creates them; for tests and pictures.
