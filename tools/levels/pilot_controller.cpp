@@ -275,6 +275,7 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
         float up = 0;
         while (up < 40 * kCell && game::Collision(p->x, p->y - up, game::water)) up += 8;
         if (p->breath < up / 1.75f / 60.0f + 1.5f) w.y = 1;
+        dodge(w);
         return;
     }
     if (!Grounded(*p)) {
@@ -415,7 +416,7 @@ void Controller::fight_boss(game::typ_actor& boss, Want& w) {
 // pibbit if it ran (dir) and jumped (or not) from now on; 0 for none within
 // the look-ahead. The pibbit is taken on flat ground, the others flying on
 // as they go.
-int Controller::danger(int dir, bool jump) const {
+int Controller::danger(int dir, bool jump, int swim) const {
     auto p = Player();
     constexpr int kAhead = 36;
     struct Mover {
@@ -433,9 +434,11 @@ int Controller::danger(int dir, bool jump) const {
             movers.push_back({a->x, a->y, a->xspeed, game::data_actors[a->typ][10] == 1 ? a->yspeed : 0, 0, 0, 30});
     if (movers.empty()) return 0;
     float x = p->x, y = p->y, vy = jump ? -20.0f / 3.0f : 0;
+    const bool in_water = p->inwater() != 0;
     for (int t = 1; t <= kAhead; ++t) {
-        x += dir * (t == 1 ? 2.5f : 2.45f);
-        if (jump) {
+        x += dir * (t == 1 || in_water ? 2.5f : 2.45f);
+        if (in_water) y += 0.25f - 2.0f * static_cast<float>(swim);
+        else if (jump) {
             vy += 20.0f / 3.0f / 30.0f;  // gravity
             y = std::min(p->y, y + vy);
         }
@@ -455,7 +458,9 @@ int Controller::danger(int dir, bool jump) const {
 // standing, running either way and jumping, else the one touched last.
 bool Controller::dodge(Want& w) {
     auto p = Player();
-    if (!Grounded(*p) || p->invincible > 0.2f) return false;
+    if (p->invincible > 0.2f) return false;
+    if (p->inwater()) return dodge_swimming(w);
+    if (!Grounded(*p)) return false;
     const bool can_jump = !wanted_[kJump];
     const int planned = danger(w.x, w.jump > 0 && can_jump);
     if (planned == 0 || planned > 24) return false;
@@ -480,6 +485,31 @@ bool Controller::dodge(Want& w) {
     }
     w.x = best.x;
     w.jump = best.jump ? 2 : 0;
+    return true;
+}
+
+// Under water: the planned stroke if nothing meets the pibbit on it, else
+// the safe stroke closest to the plan, else the one met last.
+bool Controller::dodge_swimming(Want& w) {
+    auto p = Player();
+    const int planned = danger(w.x, false, w.y);
+    if (planned == 0 || planned > 30) return false;
+    int best_t = planned, best_score = -100;
+    int bx = w.x, by = w.y;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            if (x != 0 && Solid(p->x + x * 18, p->y)) continue;
+            const int t = danger(x, false, y);
+            const int score = (x == w.x ? 2 : 0) + (y == w.y ? 1 : 0) + (y == 1 && p->breath < 3 ? 4 : 0);
+            if ((t == 0 && (best_t != 0 || score > best_score)) || (t > best_t && best_t != 0)) {
+                best_t = t;
+                best_score = score;
+                bx = x;
+                by = y;
+            }
+        }
+    w.x = bx;
+    w.y = by;
     return true;
 }
 

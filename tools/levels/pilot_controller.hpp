@@ -58,7 +58,8 @@ private:
     void navigate(float tx, float ty, bool walk, Want& w);
     void fight(Want& w, bool advancing, int& travel);
     bool dodge(Want& w);
-    int danger(int dir, bool jump) const;
+    int danger(int dir, bool jump, int swim = 0) const;
+    bool dodge_swimming(Want& w);
     void fight_boss(game::typ_actor& boss, Want& w);
     void apply(const Want& w, int64_t presented);
     void set_key(int key, bool down, int64_t presented);
