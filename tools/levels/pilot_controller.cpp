@@ -524,7 +524,9 @@ void Controller::apply(const Want& w, int64_t presented) {
     if (w.jump == 4) jump = true;
     else if (w.jump == 3) jump = wanted_[kJump] && jump_hold_ > 0;
     else if (w.jump > 0) {
-        if (wanted_[kJump]) jump = false;  // let go first, press next frame
+        // Held from this very jump (its press may still be on its way):
+        // keep holding. Held from an earlier one: let go, press next frame.
+        if (wanted_[kJump]) jump = jump_hold_ > 0;
         else {
             jump = true;
             jump_hold_ = w.jump == 2 ? 32 : 3;
