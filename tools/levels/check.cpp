@@ -301,6 +301,20 @@ public:
 
     std::vector<Target> targets;
     std::vector<int> vehicles_ridden;  // target indices, in the order first reached
+    // Without margins, per elevator: where moves that could catch it end when
+    // they miss it, (x, y) standing, (-2 - x, y) swimming, (-1, -1) dead.
+    std::map<int, std::set<std::pair<int, int>>> missed;
+
+    // Whether the pibbit standing or swimming at (x, y) gets onto elevator e.
+    bool boards(float x, float y, bool water, int e) {
+        stop_at_lift_ = e;
+        if (water)
+            addwater(x, y);
+        else
+            addstanding(x, y);
+        drain();
+        return rode_.count(e) > 0;
+    }
     Reach reach_;
 
 private:
@@ -509,7 +523,10 @@ private:
                     const int zone = cellof(b.x, b.y + 16);
                     if (zone >= 0 && elevator_zone_[zone] >= 0 && elevator_zone_[zone] != s.self) {
                         if (!m_.on)
+                        {
                             addlift(elevator_zone_[zone]);
+                            boarded_now_.push_back(elevator_zone_[zone]);
+                        }
                         else
                             o.boardings.emplace_back(elevator_zone_[zone], kAnyTime);
                     }
@@ -604,7 +621,17 @@ private:
     void attempt(StartAt start, Dir dir, Held held, int first_frame_standing_ok, bool windowed) {
         const Start s0 = start(0);
         const Outcome o = play(s0, dir, held, first_frame_standing_ok);
-        if (!m_.on) return;
+        if (!m_.on) {
+            // The place a move ends when it misses the elevators it could catch.
+            for (int e : boarded_now_) {
+                auto& ends = missed[e];
+                if (o.end == End::Dead) ends.insert({-1, -1});
+                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 8)
+                    ends.insert({o.end == End::Water ? -2 - Trunc(o.at.x) : Trunc(o.at.x), Trunc(o.at.y)});
+            }
+            boarded_now_.clear();
+            return;
+        }
         move_via_ = -1;
         move_ = &o;
         move_from_ = s0.b;
@@ -983,6 +1010,8 @@ private:
     std::deque<Place> stand_, water_, ride_, lift_;
     std::vector<Place> expanded_;  // in the order gone on from
     bool relaxing_ = false;
+    int stop_at_lift_ = -1;  // drain stops once this elevator is boarded
+    std::vector<int> boarded_now_;  // elevators the move being played could catch
     size_t relaxed_upto_ = 0;  // expanded_ before this have been relaxed from
     Rule rule_ = Rule::Several;
     Place from_;            // the place being gone on from
@@ -993,6 +1022,7 @@ private:
 
     void drain() {
         while (!stand_.empty() || !water_.empty() || !ride_.empty() || !lift_.empty()) {
+            if (stop_at_lift_ >= 0 && rode_.count(stop_at_lift_)) return;
             std::deque<Place>& q = !stand_.empty() ? stand_ : !water_.empty() ? water_ : !ride_.empty() ? ride_ : lift_;
             const Place place = q.front();
             q.pop_front();
@@ -1161,21 +1191,27 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
                                VehicleName(t.code) + " or move the fighting away)");
     }
     for (int e : plainsearch.elevators_ridden()) {
+        // Missing an elevator that the way needs must leave a way back to it
+        // (dying counts: the pibbit comes back where it last stood).
         const ElevatorTrack& t = tracks[static_cast<size_t>(e)];
-        // where it waits: the two ends of its path
-        std::pair<int, int> fight{-1, -1};
-        auto lo = std::min_element(t.path.begin(), t.path.end(), [&](auto a, auto b) { return t.vertical ? a.second < b.second : a.first < b.first; });
-        auto hi = std::max_element(t.path.begin(), t.path.end(), [&](auto a, auto b) { return t.vertical ? a.second < b.second : a.first < b.first; });
-        for (auto end : {lo, hi})
-            if (fight.first < 0 && end != t.path.end()) fight = FightingNear(in, Trunc(end->first) / kCell, Trunc(end->second) / kCell);
-        if (fight.first < 0) continue;
+        const auto ends = plainsearch.missed.find(e);
+        if (ends == plainsearch.missed.end() || ends->second.count({-1, -1})) continue;
+        bool back = false;
+        for (const auto& [x, y] : ends->second) {
+            Search again(in, physics, tracks);
+            const bool water = x <= -2;
+            if ((back = again.boards(static_cast<float>(water ? -2 - x : x), static_cast<float>(y), water, e))) break;
+        }
+        if (back) continue;
         Margins m;
         m.without_elevator = e;
-        if (const Target* need = needs(m))
+        if (const Target* need = needs(m)) {
+            const auto& [x, y] = *ends->second.begin();
             here(t.c, t.r, std::string("this ") + (t.vertical ? "vertical" : "horizontal") + " elevator is the only way to the " +
-                               CodeName(need->code) + " at " + in.where(need->c, need->r) + ", and " +
-                               Article(CodeName(in.at(fight.first, fight.second).code)) + " at " + in.where(fight.first, fight.second) +
-                               " is near where it stops: one knock or miss there loses the way (add a second way or move the fighting away)");
+                               CodeName(need->code) + " at " + in.where(need->c, need->r) +
+                               ", and a pibbit that misses it lands at " + cell(static_cast<float>(x <= -2 ? -2 - x : x), static_cast<float>(y)) +
+                               " with no way back to it (add a second way or a way back)");
+        }
     }
     return out;
 }
