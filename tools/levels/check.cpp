@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -690,6 +691,7 @@ private:
                 common.swap(keep);
             }
             if (!all) continue;
+            if (alike && o.end == End::Lift && shape_.e >= 0 && !everyround(o.lift)) alike = false;
             land = land || alike;
             touched.insert(touched.end(), common.begin(), common.end());
             if (land) break;
@@ -945,8 +947,22 @@ private:
     void ride(int e) {
         const auto& path = elevators_[e].path;
         const bool timed = m_.on && m_.timing;
-        const int self = m_.on ? e : -1;
-        const int n = timed && lifts_[e].period > 0 ? lifts_[e].period : static_cast<int>(path.size());
+        const int self = e;
+        // With timing: one round of this elevator, and a jump to another one
+        // must work in every round until all are back in step (their phases
+        // differ from round to round), within the track.
+        int n = static_cast<int>(path.size());
+        if (timed) {
+            long all = 1;
+            for (const Lift& l : lifts_)
+                if (l.period > 0 && all < n) all = std::lcm(all, static_cast<long>(l.period));
+            for (const Lift& l : lifts_)
+                if (l.period == 0) all = n;
+            const int round = lifts_[e].period > 0 ? lifts_[e].period : n;
+            shape_.rounds = static_cast<int>(std::min<long>(all, n) / round);
+            shape_.round = round;
+            n = round;
+        }
         const int step = timed ? kWindow : 8;
         for (int i = 0; i < n; i += step) {
             const auto [ex, ey] = path[static_cast<size_t>(i)];
@@ -974,8 +990,14 @@ private:
                         mover_->jump(s.b);
                         return s;
                     };
-                    for (int until : {1 << 20, 16})
+                    for (int until : {1 << 20, 16}) {
+                        shape_.e = timed ? e : -1;
+                        shape_.off = off;
+                        shape_.d = d;
+                        shape_.until = until;
                         attempt(start, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1, true);
+                        shape_.e = -1;
+                    }
                 }
             }
             // walking off either end
@@ -986,6 +1008,61 @@ private:
                 move(b, [&](int) { return d; }, [](int) { return false; }, 1, t0, self);
             }
         }
+    }
+
+    // The jump off an elevator being tried, for checking it in other rounds.
+    struct RideShape {
+        int e = -1;  // the elevator ridden, -1 none
+        float off = 0;
+        int d = 0, until = 0;
+        int round = 0, rounds = 1;
+    };
+    RideShape shape_;
+    std::map<std::tuple<int, int, int, int, int>, bool> everyround_;
+
+    // Whether the jump off the ridden elevator lands on elevator `to` within
+    // kWindow take-off frames in a row in every round.
+    bool everyround(int to) {
+        const RideShape sh = shape_;
+        const auto key = std::make_tuple(sh.e, to, Trunc(sh.off), sh.d, sh.until);
+        if (auto it = everyround_.find(key); it != everyround_.end()) return it->second;
+        const auto& path = elevators_[static_cast<size_t>(sh.e)].path;
+        std::map<int, bool> got;
+        auto lands = [&](int t) {
+            if (auto it = got.find(t); it != got.end()) return it->second;
+            Start s;
+            const int j = when(sh.e, t);
+            bool ok = false;
+            if (j >= 0) {
+                s.b.x = path[static_cast<size_t>(j)].first + sh.off;
+                s.b.y = path[static_cast<size_t>(j)].second - 16;
+                s.b.xspeed = static_cast<float>(sh.d) * p_.speed;
+                mover_->jump(s.b);
+                s.t0 = t;
+                s.self = sh.e;
+                s.ok = true;
+                if (!world_.wallcollide(0, s.b.x, s.b.y, kSolidBlock, 0) && !world_.wallcollide(1, s.b.x, s.b.y, kSolidBlock, 0)) {
+                    Outcome o = play(s, [&](int f) { return f < sh.until ? sh.d : 0; }, [](int) { return true; }, 1);
+                    ok = o.end == End::Lift && o.lift == to;
+                }
+            }
+            got[t] = ok;
+            return ok;
+        };
+        bool all = true;
+        for (int k = 1; k < sh.rounds && all; ++k) {
+            bool found = false;
+            for (int t = k * sh.round; t < (k + 1) * sh.round && !found; t += kWindow) {
+                if (!lands(t)) continue;
+                int lo = t, hi = t;
+                while (hi - lo + 1 < kWindow && lands(lo - 1)) --lo;
+                while (hi - lo + 1 < kWindow && lands(hi + 1)) ++hi;
+                found = hi - lo + 1 >= kWindow;
+            }
+            all = found;
+        }
+        everyround_[key] = all;
+        return all;
     }
 
     const CheckInput& in_;
@@ -1300,6 +1377,8 @@ std::vector<std::pair<float, float>> PlayControls(const CheckInput& in, const Ph
 }
 
 JumpShape MeasureJump(const Physics& physics) { return Rise(physics, physics.jump); }
+
+JumpShape MeasureMarginJump(const Physics& physics) { return Rise(physics, ShorterImpulse(physics)); }
 
 std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach,
                                     std::vector<std::string>* margin_breaches) {

@@ -87,5 +87,7 @@ struct JumpShape {
     float rise_pixels = 0;
 };
 JumpShape MeasureJump(const Physics& physics);
+// The same for the jump the margin rules allow: 8 pixels lower.
+JumpShape MeasureMarginJump(const Physics& physics);
 
 }  // namespace levels
