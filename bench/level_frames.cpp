@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
     const fs::path shipped = BRACKENWYN_GAME_DIR;
     plat::HeadlessConfig config;
     config.journal = false;
-    config.keep_frames = 1;
+    config.keep_frames = 0;  // update and draw only: no copy of each frame for inspection
     config.max_frames = kIntroFrames + measured + 10;
 
     int level = 0;

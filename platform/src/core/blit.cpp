@@ -2,6 +2,9 @@
 // generic per-pixel path is a shortcut that must give the same pixels.
 #include "blit.hpp"
 
+#include "internal.hpp"
+#include "plat/blitter_paths.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +14,11 @@ namespace plat::detail {
 namespace {
 
 constexpr uint32_t kOpaque = 0xFF000000u;
+
+// Set by tests to draw everything through the per-pixel rules alone, the
+// reference every shortcut is compared with.
+bool plain_only = false;
+const ResetHook reset_hook([] { plain_only = false; });
 
 inline uint32_t Div255(uint32_t v) { return (v + 127) / 255; }
 inline uint32_t Clamp255(int v) { return v < 0 ? 0u : v > 255 ? 255u : static_cast<uint32_t>(v); }
@@ -88,35 +96,78 @@ void RowSolidCopy(uint32_t* dst, const uint32_t* src, int n, int u0, int dir) {
     }
 }
 
-// Untinted, fully opaque masking of texels whose alpha may be anything.
-void RowMaskSelect(uint32_t* dst, const uint32_t* src, int n, int u0, int dir) {
-    const uint32_t* s = src + u0;
-    for (int t = 0; t < n; ++t, s += dir) {
-        const uint32_t v = *s;
-        dst[t] = (v >> 24) >= 128 ? (v | kOpaque) : dst[t];
+// Copies n texels; short runs (the rows of tiles and sprites) are copied
+// inline, eight at a time, rather than through a library call.
+inline void CopyTexels(uint32_t* dst, const uint32_t* src, int n) {
+    if (n >= 64) {
+        std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(uint32_t));
+        return;
+    }
+    int k = 0;
+    for (; k + 8 <= n; k += 8) std::memcpy(dst + k, src + k, 8 * sizeof(uint32_t));
+    for (; k < n; ++k) dst[k] = src[k];
+}
+
+// One row drawn from texels u0, u0 + dir, ... in mask or alpha mode, by
+// the row's spans: transparent texels leave the target as it is in both
+// modes, so only the spans are visited; opaque spans are copied when the
+// paint would give every texel's own colour unblended, and everything else
+// goes through Put.
+template <int Mode>
+void RowSpans(uint32_t* dst, const uint32_t* src, int n, int u0, int dir, const PixmapData::Span* span,
+              const PixmapData::Span* end, bool copy_opaque, const Ink& ink) {
+    const int umin = dir > 0 ? u0 : u0 - n + 1;
+    const int umax = dir > 0 ? u0 + n - 1 : u0;
+    // Skip the spans that end left of the range.
+    if (end - span > 8) {
+        span = std::partition_point(span, end, [umin](const PixmapData::Span& sp) { return sp.end <= umin; });
+    } else {
+        while (span != end && span->end <= umin) ++span;
+    }
+    for (; span != end && span->start <= umax; ++span) {
+        const int a = std::max<int>(span->start, umin);
+        const int b = std::min<int>(span->end, umax + 1);
+        if (dir > 0) {
+            uint32_t* d = dst + (a - u0);
+            if (copy_opaque && span->opaque) {
+                CopyTexels(d, src + a, b - a);
+            } else {
+                for (int u = a; u < b; ++u) Put<Mode>(d[u - a], src[u], ink);
+            }
+        } else {
+            uint32_t* d = dst + (u0 - a);
+            if (copy_opaque && span->opaque) {
+                for (int u = a; u < b; ++u) *d-- = src[u];
+            } else {
+                for (int u = a; u < b; ++u, --d) Put<Mode>(*d, src[u], ink);
+            }
+        }
     }
 }
 
-// Untinted, fully opaque drawing of texels that are either opaque or
-// transparent, in mask or alpha mode: copy the opaque runs.
-void RowRuns(uint32_t* dst, const uint32_t* src, int n, int u0, int dir, const uint16_t* runs,
-             const uint16_t* runs_end) {
-    const int umin = dir > 0 ? u0 : u0 - n + 1;
-    const int umax = dir > 0 ? u0 + n - 1 : u0;
-    for (const uint16_t* r = runs; r != runs_end; r += 2) {
-        const int a = std::max<int>(r[0], umin);
-        const int b = std::min<int>(r[0] + r[1], umax + 1);
-        if (a >= b) {
-            if (r[0] > umax) break;  // runs are in order
-            continue;
-        }
-        if (dir > 0) {
-            std::memcpy(dst + (a - u0), src + a, static_cast<std::size_t>(b - a) * sizeof(uint32_t));
-        } else {
-            uint32_t* d = dst + (u0 - a);
-            for (int u = a; u < b; ++u) *d-- = src[u];
-        }
+// Pays a row's owed clear before a draw writes into it; a draw that
+// overwrites the whole row makes the clear unnecessary.
+inline void SettleRow(const Target& target, int j, bool overwritten) {
+    uint8_t* pending = target.pending_rows;
+    if (!pending || !pending[j]) return;
+    pending[j] = 0;
+    if (overwritten) return;
+    uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
+    std::fill(row, row + target.width, target.pending_colour);
+}
+
+void SettleRows(const Target& target, int j0, int j1) {
+    if (!target.pending_rows) return;
+    for (int j = j0; j < j1; ++j) SettleRow(target, j, false);
+}
+
+// Whether the spans of a row cover texels [umin, umax] with one opaque span.
+bool OpaqueThrough(const PixmapData::Span* span, const PixmapData::Span* end, int umin, int umax) {
+    for (; span != end; ++span) {
+        if (span->end <= umin) continue;
+        return span->opaque && span->start <= umin && span->end > umax;
     }
+    return false;
 }
 
 // The texel shown at pixel i. Unmirrored, pixel centres map into texel
@@ -226,35 +277,38 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
     PixmapData::Summary& s = pm.summary;
     if (s.version == pm.version) return s;
     s.version = pm.version;
-    s.binary = true;
-    for (uint32_t v : pm.pixels) {
-        const uint32_t a = v >> 24;
-        if (a != 0 && a != 255) {
-            s.binary = false;
-            break;
-        }
-    }
     s.row_start.clear();
-    s.runs.clear();
-    if (!s.binary) return s;
+    s.spans.clear();
+    s.usable = pm.width > 0 && pm.width <= 65535 && pm.height > 0 &&
+               pm.pixels.size() == static_cast<std::size_t>(pm.width) * pm.height;
+    if (!s.usable) return s;
     s.row_start.reserve(static_cast<std::size_t>(pm.height) + 1);
     for (int y = 0; y < pm.height; ++y) {
-        s.row_start.push_back(static_cast<uint32_t>(s.runs.size()));
+        s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
         const uint32_t* row = pm.row(y);
         int x = 0;
         while (x < pm.width) {
-            while (x < pm.width && (row[x] >> 24) == 0) ++x;
-            const int start = x;
-            while (x < pm.width && (row[x] >> 24) != 0) ++x;
-            if (x > start) {
-                s.runs.push_back(static_cast<uint16_t>(start));
-                s.runs.push_back(static_cast<uint16_t>(x - start));
+            const uint32_t a = row[x] >> 24;
+            if (a == 0) {
+                ++x;
+                continue;
             }
+            const bool opaque = a == 255;
+            const int start = x;
+            while (x < pm.width) {
+                const uint32_t b = row[x] >> 24;
+                if (b == 0 || (b == 255) != opaque) break;
+                ++x;
+            }
+            s.spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x), opaque});
         }
     }
-    s.row_start.push_back(static_cast<uint32_t>(s.runs.size()));
+    s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
     return s;
 }
+
+void UsePlainBlitter(bool plain) { plain_only = plain; }
+bool PlainBlitterInUse() { return plain_only; }
 
 void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
                const Paint& paint) {
@@ -273,6 +327,7 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, 
 
     const bool unit = std::fabs(at.sx) == 1 && std::fabs(at.sy) == 1;
     if (!unit && at.filtered) {
+        SettleRows(target, j0, j1);
         if (ink.mode == 1) BlitFiltered<1>(target, frame, at, i0, i1, j0, j1, ink);
         else if (ink.mode == 2) BlitFiltered<2>(target, frame, at, i0, i1, j0, j1, ink);
         else BlitFiltered<3>(target, frame, at, i0, i1, j0, j1, ink);
@@ -285,35 +340,54 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, 
     const int dir = at.sx > 0 ? 1 : -1;
     const int u_first = TexelAt(i0, at.x, at.sx, at.hx, frame.width);
     const int u_last = TexelAt(i1 - 1, at.x, at.sx, at.hx, frame.width);
-    const bool stepped = std::fabs(at.sx) == 1 && (u_last - u_first) == (n - 1) * dir;
+    const bool stepped = !plain_only && std::fabs(at.sx) == 1 && (u_last - u_first) == (n - 1) * dir;
     static std::vector<int> cols;
     if (!stepped) {
         cols.resize(n);
         for (int t = 0; t < n; ++t) cols[t] = TexelAt(i0 + t, at.x, at.sx, at.hx, frame.width);
     }
 
-    const bool plain = ink.plain();
-    const PixmapData::Summary* runs = nullptr;
-    if (stepped && plain && ink.mode != 2) {
+    const bool white = ink.tr == 255 && ink.tg == 255 && ink.tb == 255;
+    const PixmapData::Summary* spans = nullptr;
+    bool copy_opaque = false;
+    if (stepped && ink.mode != 2) {
         const PixmapData::Summary& s = Summarise(frame);
-        if (s.binary) runs = &s;
+        if (s.usable) spans = &s;
+        // Mask mode writes an opaque texel's own colour whenever the alpha
+        // passes the threshold, which it does here; alpha mode only at full
+        // alpha.
+        copy_opaque = white && (ink.mode == 1 || ink.a8 == 255);
     }
 
+    // Rows step the same way when the vertical scale is 1.
+    const int ydir = at.sy > 0 ? 1 : -1;
+    const int v_first = TexelAt(j0, at.y, at.sy, at.hy, frame.height);
+    const int v_last = TexelAt(j1 - 1, at.y, at.sy, at.hy, frame.height);
+    const bool rows_stepped = !plain_only && std::fabs(at.sy) == 1 && (v_last - v_first) == (j1 - j0 - 1) * ydir;
+    const bool full_width = i0 == 0 && i1 == target.width;
+    // Whether an opaque texel overwrites its pixel whatever was there.
+    const bool opaque_overwrites = ink.mode == 1 || ink.a8 == 255;
+    const int umin = dir > 0 ? u_first : u_last, umax = dir > 0 ? u_last : u_first;
+
     for (int j = j0; j < j1; ++j) {
-        const int v = TexelAt(j, at.y, at.sy, at.hy, frame.height);
+        const int v = rows_stepped ? v_first + (j - j0) * ydir : TexelAt(j, at.y, at.sy, at.hy, frame.height);
         const uint32_t* src = frame.row(v);
         uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width + i0;
         if (!stepped) {
+            SettleRow(target, j, full_width && ink.mode == 2);
             RowMapped(ink.mode, dst, src, n, cols.data(), ink);
-        } else if (runs) {
-            const uint16_t* r = runs->runs.data();
-            RowRuns(dst, src, n, u_first, dir, r + runs->row_start[v], r + runs->row_start[v + 1]);
-        } else if (plain && ink.mode == 2) {
-            RowSolidCopy(dst, src, n, u_first, dir);
-        } else if (plain && ink.mode == 1) {
-            RowMaskSelect(dst, src, n, u_first, dir);
+        } else if (spans) {
+            const PixmapData::Span* sp = spans->spans.data();
+            const PixmapData::Span* first = sp + spans->row_start[v];
+            const PixmapData::Span* last = sp + spans->row_start[v + 1];
+            if (target.pending_rows && target.pending_rows[j])
+                SettleRow(target, j, full_width && opaque_overwrites && OpaqueThrough(first, last, umin, umax));
+            if (ink.mode == 1) RowSpans<1>(dst, src, n, u_first, dir, first, last, copy_opaque, ink);
+            else RowSpans<3>(dst, src, n, u_first, dir, first, last, copy_opaque, ink);
         } else {
-            RowStepped(ink.mode, dst, src, n, u_first, dir, ink);
+            SettleRow(target, j, full_width && ink.mode == 2);
+            if (ink.plain() && ink.mode == 2) RowSolidCopy(dst, src, n, u_first, dir);
+            else RowStepped(ink.mode, dst, src, n, u_first, dir, ink);
         }
     }
 }
@@ -329,9 +403,17 @@ void FillRect(const Target& target, const Clip& clip, double x, double y, double
     if (ink.mode == 1 && a < 128) return;
     if (ink.mode == 3 && a == 0) return;
     const uint32_t colour = kOpaque | ink.tr << 16 | ink.tg << 8 | ink.tb;
+    const bool overwrites = i0 == 0 && i1 == target.width && (ink.mode != 3 || a == 255);
     for (int j = j0; j < j1; ++j) {
+        SettleRow(target, j, overwrites);
         uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width;
-        if (ink.mode != 3 || a == 255) {
+        if (plain_only) {
+            for (int i = i0; i < i1; ++i) {
+                if (ink.mode == 1) Put<1>(dst[i], 0xFFFFFFFFu, ink);
+                else if (ink.mode == 2) Put<2>(dst[i], 0xFFFFFFFFu, ink);
+                else Put<3>(dst[i], 0xFFFFFFFFu, ink);
+            }
+        } else if (ink.mode != 3 || a == 255) {
             std::fill(dst + i0, dst + i1, colour);
         } else {
             for (int i = i0; i < i1; ++i) Put<3>(dst[i], 0xFFFFFFFFu, ink);  // white, tinted
@@ -345,3 +427,7 @@ void Clear(const Target& target, uint32_t argb) {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+void UsePlainBlitter(bool plain) { detail::UsePlainBlitter(plain); }
+}  // namespace plat

@@ -26,6 +26,12 @@ struct Target {
     uint32_t* pixels = nullptr;  // width * height, no padding
     int width = 0;
     int height = 0;
+    // Rows still owed a clear to pending_colour (one flag a row), or null.
+    // A draw clears such a row before touching it, unless it overwrites
+    // every pixel of the row anyway; the owner clears the rest before the
+    // pixels are looked at.
+    uint8_t* pending_rows = nullptr;
+    uint32_t pending_colour = 0;
 };
 
 // Half-open pixel rectangle.
@@ -55,6 +61,11 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame,
 void FillRect(const Target& target, const Clip& clip, double x, double y, double w, double h,
               const Paint& paint);
 void Clear(const Target& target, uint32_t argb);
+
+// With plain set, every draw goes pixel by pixel through the rules above,
+// looking up each texel: the reference the faster paths must equal.
+void UsePlainBlitter(bool plain);
+bool PlainBlitterInUse();
 
 // The pixel range [first, last) along one axis that a draw from edge a to
 // edge b covers within [lo, hi); false when it covers nothing.

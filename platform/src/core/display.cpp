@@ -1,5 +1,7 @@
 // The display: the back buffer, opening and closing through the backend,
 // clearing and presenting.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +24,10 @@ struct Display {
     int height = 480;
     std::vector<uint32_t> buffer = std::vector<uint32_t>(640 * 480, kBlack);
     bool open = false;
+    // Rows Cls has blackened only in name: the first draw into each pays
+    // the clear, or skips it when it overwrites the whole row.
+    std::vector<uint8_t> pending_rows = std::vector<uint8_t>(480, 0);
+    bool clear_pending = false;
     // Set before any display exists and kept across reopening.
     bool cursor_visible = true;
 };
@@ -44,13 +50,34 @@ void RecordFile(const char* op, const std::string& arg) {
 
 namespace detail {
 
-uint32_t* BackBuffer() { return TheDisplay().buffer.data(); }
+// Pays every clear still owed, so the pixels can be looked at.
+void SettleBackBuffer(Display& d) {
+    if (!d.clear_pending) return;
+    d.clear_pending = false;
+    for (int y = 0; y < d.height; ++y) {
+        if (!d.pending_rows[static_cast<std::size_t>(y)]) continue;
+        d.pending_rows[static_cast<std::size_t>(y)] = 0;
+        uint32_t* row = d.buffer.data() + static_cast<std::size_t>(y) * d.width;
+        std::fill(row, row + d.width, kBlack);
+    }
+}
+
+uint32_t* BackBuffer() {
+    Display& d = TheDisplay();
+    SettleBackBuffer(d);
+    return d.buffer.data();
+}
 int BackBufferWidth() { return TheDisplay().width; }
 int BackBufferHeight() { return TheDisplay().height; }
 
 Target BackBufferTarget() {
     Display& d = TheDisplay();
-    return Target{d.buffer.data(), d.width, d.height};
+    Target t{d.buffer.data(), d.width, d.height};
+    if (d.clear_pending) {
+        t.pending_rows = d.pending_rows.data();
+        t.pending_colour = kBlack;
+    }
+    return t;
 }
 
 }  // namespace detail
@@ -74,6 +101,8 @@ int Graphics(int width, int height, int depth, int hertz, int /*flags*/) {
     d.width = width;
     d.height = height;
     d.buffer.assign(static_cast<std::size_t>(width) * height, kBlack);
+    d.pending_rows.assign(static_cast<std::size_t>(height), 0);
+    d.clear_pending = false;
     detail::ResetDrawState(width, height);
     if (!backend.open_display(width, height, depth != 0, AppTitle())) return 0;
     d.open = true;
@@ -117,7 +146,15 @@ void Cls() {
         call.vh = s.vh;
         journal.draws.push_back(std::move(call));
     }
-    detail::Clear(detail::BackBufferTarget(), kBlack);
+    Display& d = TheDisplay();
+    if (detail::PlainBlitterInUse()) {
+        std::fill(d.pending_rows.begin(), d.pending_rows.end(), uint8_t{0});
+        d.clear_pending = false;
+        detail::Clear(detail::Target{d.buffer.data(), d.width, d.height}, kBlack);
+        return;
+    }
+    std::fill(d.pending_rows.begin(), d.pending_rows.end(), uint8_t{1});
+    d.clear_pending = true;
 }
 
 // The back buffer keeps its contents: drawing accumulates until Cls.
@@ -126,7 +163,7 @@ void Flip(int sync) {
     if (sync != 0) detail::WaitFrameDeadline();
     Backend& backend = CurrentBackend();
     Display& d = TheDisplay();
-    if (d.open) backend.present(d.buffer.data(), d.width, d.height);
+    if (d.open) backend.present(detail::BackBuffer(), d.width, d.height);
     Journal& journal = GetJournal();
     if (journal.enabled) {
         if (journal.keep_frames) journal.frames.push_back(std::move(journal.draws));

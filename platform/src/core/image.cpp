@@ -58,6 +58,11 @@ Image MakeImage(std::vector<Pixmap> frames, int width, int height, int flags, co
     image->height = height;
     image->flags = flags;
     image->source = source;
+    // Pictures from files are drawn as loaded, so their spans are worked out
+    // now rather than on the first frame that shows them.
+    if (!source.empty()) {
+        for (const Pixmap& frame : image->frames) detail::Summarise(*frame);
+    }
     return image;
 }
 

@@ -20,14 +20,19 @@ struct PixmapData {
     // pixels has gone stale.
     uint64_t version = 0;
 
-    // How the blitter may treat the pixels; rebuilt on demand.
+    // Where the pixels are opaque, partly transparent or fully transparent,
+    // so the blitter can copy, blend or skip whole runs; rebuilt on demand.
+    struct Span {
+        uint16_t start = 0, end = 0;  // texels [start, end) of one row
+        bool opaque = false;          // every alpha 255; else every alpha 1..254
+    };
     struct Summary {
         uint64_t version = ~uint64_t{0};
-        bool binary = false;  // every alpha is 0 or 255
-        // For binary pixels: the opaque runs of each row, as (start, length)
-        // pairs; row y's runs are runs[row_start[y] .. row_start[y + 1]).
+        bool usable = false;  // false for frames too wide for the spans
+        // Row y's spans are spans[row_start[y] .. row_start[y + 1]), left to
+        // right; the texels between them are fully transparent.
         std::vector<uint32_t> row_start;
-        std::vector<uint16_t> runs;
+        std::vector<Span> spans;
     };
     mutable Summary summary;
 
