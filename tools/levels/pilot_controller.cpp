@@ -138,11 +138,19 @@ bool Controller::step_done(const Step& s, Want& w) {
             return false;
         case Step::JumpAt:
         case Step::HopAt: {
+            if (counter_ > 0) {
+                // Pressed: keep running the same way until the pibbit is off
+                // the ground (a late key would otherwise jump on the spot).
+                if (!Grounded(*p) || counter_++ > 8) return true;
+                w.x = jump_dir_;
+                w.jump = 3;
+                return false;
+            }
             const int dir = Sign(tx - p->x);
-            if (counter_ > 0) return !Grounded(*p) || counter_++ > 4;  // took off
             w.x = dir == 0 ? (p->dir == 1 ? 1 : -1) : dir;
             if (Grounded(*p) && std::fabs(p->x - tx) <= 3) {
                 w.jump = s.kind == Step::JumpAt ? 2 : 1;
+                jump_dir_ = w.x;
                 counter_ = 1;
             }
             return false;
@@ -242,7 +250,7 @@ bool Controller::step_done(const Step& s, Want& w) {
             if (counter_++ >= s.n) return true;
             w.x = (s.keys >> kRight & 1) - (s.keys >> kLeft & 1);
             w.y = (s.keys >> kUp & 1) - (s.keys >> kDown & 1);
-            w.jump = (s.keys >> kJump & 1) ? 3 : 0;
+            w.jump = (s.keys >> kJump & 1) ? 4 : 0;
             w.shoot = (s.keys >> kShoot & 1) != 0;
             return false;
     }
@@ -267,6 +275,7 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
         float up = 0;
         while (up < 40 * kCell && game::Collision(p->x, p->y - up, game::water)) up += 8;
         if (p->breath < up / 1.75f / 60.0f + 1.5f) w.y = 1;
+        dodge(w);
         return;
     }
     if (!Grounded(*p)) {
@@ -407,7 +416,7 @@ void Controller::fight_boss(game::typ_actor& boss, Want& w) {
 // pibbit if it ran (dir) and jumped (or not) from now on; 0 for none within
 // the look-ahead. The pibbit is taken on flat ground, the others flying on
 // as they go.
-int Controller::danger(int dir, bool jump) const {
+int Controller::danger(int dir, bool jump, int swim) const {
     auto p = Player();
     constexpr int kAhead = 36;
     struct Mover {
@@ -425,9 +434,11 @@ int Controller::danger(int dir, bool jump) const {
             movers.push_back({a->x, a->y, a->xspeed, game::data_actors[a->typ][10] == 1 ? a->yspeed : 0, 0, 0, 30});
     if (movers.empty()) return 0;
     float x = p->x, y = p->y, vy = jump ? -20.0f / 3.0f : 0;
+    const bool in_water = p->inwater() != 0;
     for (int t = 1; t <= kAhead; ++t) {
-        x += dir * (t == 1 ? 2.5f : 2.45f);
-        if (jump) {
+        x += dir * (t == 1 || in_water ? 2.5f : 2.45f);
+        if (in_water) y += 0.25f - 2.0f * static_cast<float>(swim);
+        else if (jump) {
             vy += 20.0f / 3.0f / 30.0f;  // gravity
             y = std::min(p->y, y + vy);
         }
@@ -447,7 +458,9 @@ int Controller::danger(int dir, bool jump) const {
 // standing, running either way and jumping, else the one touched last.
 bool Controller::dodge(Want& w) {
     auto p = Player();
-    if (!Grounded(*p) || p->invincible > 0.2f) return false;
+    if (p->invincible > 0.2f) return false;
+    if (p->inwater()) return dodge_swimming(w);
+    if (!Grounded(*p)) return false;
     const bool can_jump = !wanted_[kJump];
     const int planned = danger(w.x, w.jump > 0 && can_jump);
     if (planned == 0 || planned > 24) return false;
@@ -475,6 +488,31 @@ bool Controller::dodge(Want& w) {
     return true;
 }
 
+// Under water: the planned stroke if nothing meets the pibbit on it, else
+// the safe stroke closest to the plan, else the one met last.
+bool Controller::dodge_swimming(Want& w) {
+    auto p = Player();
+    const int planned = danger(w.x, false, w.y);
+    if (planned == 0 || planned > 30) return false;
+    int best_t = planned, best_score = -100;
+    int bx = w.x, by = w.y;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            if (x != 0 && Solid(p->x + x * 18, p->y)) continue;
+            const int t = danger(x, false, y);
+            const int score = (x == w.x ? 2 : 0) + (y == w.y ? 1 : 0) + (y == 1 && p->breath < 3 ? 4 : 0);
+            if ((t == 0 && (best_t != 0 || score > best_score)) || (t > best_t && best_t != 0)) {
+                best_t = t;
+                best_score = score;
+                bx = x;
+                by = y;
+            }
+        }
+    w.x = bx;
+    w.y = by;
+    return true;
+}
+
 void Controller::apply(const Want& w, int64_t presented) {
     set_key(kLeft, w.x < 0, presented);
     set_key(kRight, w.x > 0, presented);
@@ -483,9 +521,12 @@ void Controller::apply(const Want& w, int64_t presented) {
     // Jump: a press starts a jump only from the key up; a full jump keeps it
     // down through the rise, a short one lets go at once.
     bool jump = false;
-    if (w.jump == 3) jump = wanted_[kJump] || jump_hold_ > 0;
+    if (w.jump == 4) jump = true;
+    else if (w.jump == 3) jump = wanted_[kJump] && jump_hold_ > 0;
     else if (w.jump > 0) {
-        if (wanted_[kJump]) jump = false;  // let go first, press next frame
+        // Held from this very jump (its press may still be on its way):
+        // keep holding. Held from an earlier one: let go, press next frame.
+        if (wanted_[kJump]) jump = jump_hold_ > 0;
         else {
             jump = true;
             jump_hold_ = w.jump == 2 ? 32 : 3;
