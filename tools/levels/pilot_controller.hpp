@@ -58,7 +58,7 @@ private:
     void navigate(float tx, float ty, bool walk, Want& w);
     void fight(Want& w, bool advancing, int& travel);
     bool dodge(Want& w);
-    int danger(int dir, bool jump, int swim = 0) const;
+    int danger(int dir, bool jump, int swim = 0, bool* by_shot = nullptr) const;
     bool dodge_swimming(Want& w);
     void fight_boss(game::typ_actor& boss, Want& w);
     void apply(const Want& w, int64_t presented);
@@ -77,6 +77,7 @@ private:
     int64_t rel_ = 0;
     bool steer_ = true;
     bool trace_ = false;  // LEVELPILOT_TRACE set: every decision on stderr
+    std::string why_;     // for the trace: what changed the plan this frame
 
     bool wanted_[kKeyCount] = {};
     int64_t last_due_[kKeyCount] = {};
@@ -90,6 +91,7 @@ private:
 
     enum class BossMode { Shoot, Retreat, Vault } boss_mode_ = BossMode::Shoot;
     int vault_ = 0;      // side of a jump over the boss
+    int retreat_ = 0;    // frames still to back away from an enemy
     int jump_dir_ = 0;   // run direction of a jump or hop step
     int jump_hold_ = 0;  // frames the jump key is still to be held
     int shoot_phase_ = 0;
