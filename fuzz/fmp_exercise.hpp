@@ -35,6 +35,10 @@ inline void ExerciseMap(MappyMap& map) {
                 if (b.user1 & 1) map.MapSetBlockInPixels(x, y, b.user2);
             }
         }
+        // Writes inside, on the spare column and row, and outside the map.
+        for (int r = -1; r <= h + 1; r += 2) {
+            for (int c = -1; c <= w + 1; c += 3) map.MapSetBlock(c, r, (c * 7 + r) % 11 - 3);
+        }
         if (layer < 0 || layer > 2) continue;
         const int m = (layer - 1) * 37;  // left of / at / into the map
         map.MapDrawBGT(m, m / 2, 8, 8, 48, 32);
@@ -42,6 +46,20 @@ inline void ExerciseMap(MappyMap& map) {
         map.MapDrawFG(m, m, 0, 0, 32, 24, layer - 1);
         map.MapDrawStagger(m, -m, 0, 0, 32, 24, layer + 1);
         map.MapDrawRow(m, m, 0, 0, 32, 24, layer);
+    }
+    // Every layer drawn over a full 640 x 480 view, from the map's corner,
+    // from its far end and from a point left of and above it.
+    const int64_t fw = int64_t{map.mapwidth} * bw, fh = int64_t{map.mapheight} * bh;
+    const int starts[][2] = {{0, 0}, {Clip(fw - 320), Clip(fh - 200)}, {-100, -60}};
+    for (int layer = 0; layer <= 2; ++layer) {
+        map.mapcurlyr = layer;
+        for (const auto& s : starts) {
+            map.MapDrawBGT(s[0], s[1], 0, 0, 640, 480);
+            map.MapDrawBG(s[0], s[1], 0, 0, 640, 480);
+            map.MapDrawFG(s[0], s[1], 0, 0, 640, 480, layer);
+            map.MapDrawStagger(s[0], s[1], 0, 0, 640, 480, layer + 1);
+            map.MapDrawRow(s[0], s[1], 0, 0, 640, 480, layer);
+        }
     }
     map.mapcurlyr = 0;
     for (int g = -1; g <= map.mapnumblockgfx && g < 8; ++g) {

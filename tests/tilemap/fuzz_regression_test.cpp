@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> Inputs() {
     std::vector<fs::path> files;
-    for (const char* sub : {"fuzz/corpus/fmp", "tests/tilemap/fuzz_findings"}) {
+    for (const char* sub : {"fuzz/corpus/fmp", "fuzz/regressions/fmp_fuzz"}) {
         const fs::path dir = fs::path(BRACKENWYN_SOURCE_DIR) / sub;
         if (!fs::is_directory(dir)) continue;
         for (const auto& e : fs::directory_iterator(dir))

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -42,7 +44,9 @@ public:
         if (mode == kHazard) return cell.kind == 1;
         if (mode == kWater) return cell.kind == 2;
         if (mode == kSolidBlock && cell.quarters != 15) return 0;
-        const float qx = std::fmod(x, 32.0f), qy = std::fmod(y, 32.0f);
+        // x and y are not negative here: the remainder of a division by 32
+        // is exact this way, and much cheaper than fmod
+        const float qx = x - static_cast<float>(c * kCell), qy = y - static_cast<float>(r * kCell);
         const int bit = (qx < 16 ? 0 : 1) + (qy < 16 ? 0 : 2);
         return (cell.quarters >> bit) & 1;
     }
@@ -79,7 +83,10 @@ struct Body {
 
 class Mover {
 public:
-    Mover(const World& w, const Physics& p) : w_(w), p_(p), gravity_(p.jump / 30.0f) {}
+    Mover(const World& w, const Physics& p) : Mover(w, p, p.jump) {}
+    // impulse: the speed a jump or a leap from water starts with; gravity and
+    // the speed limits stay the game's.
+    Mover(const World& w, const Physics& p, float impulse) : w_(w), p_(p), gravity_(p.jump / 30.0f), impulse_(impulse) {}
 
     bool inwater(const Body& b) const { return w_.Collision(b.x, b.y, kWater) == 1; }
     int onplatform(const Body& b) const { return w_.wallcollide(3, b.x, b.y, kSolidQuarter, 1) && b.yspeed >= 0 ? 1 : 0; }
@@ -132,7 +139,7 @@ public:
             movey(b, -2.0f * static_cast<float>(cy));
             if (!inwater(b)) {
                 b.jumpdelay = 0;
-                b.yspeed = -p_.jump;
+                b.yspeed = -impulse_;
             }
             return;
         }
@@ -148,16 +155,43 @@ public:
 
     void jump(Body& b) const {
         b.jumpdelay = 1;
-        b.yspeed = -p_.jump;
+        b.yspeed = -impulse_;
     }
 
     float gravity() const { return gravity_; }
+    float impulse() const { return impulse_; }
 
 private:
     const World& w_;
     const Physics& p_;
     float gravity_;
+    float impulse_;
 };
+
+// A jump held to its top on open ground, started with the given impulse.
+JumpShape Rise(const Physics& physics, float impulse) {
+    CheckInput open;
+    open.width = 40;
+    open.height = 40;
+    open.cells.assign(40 * 40, CheckCell{});
+    for (int c = 0; c < 40; ++c) open.cells[39 * 40 + c].quarters = 15;
+    World world(open);
+    Mover mover(world, physics, impulse);
+    Body b;
+    b.x = 32 * 20 + 16;
+    b.y = 32 * 38 + 16;
+    const float ground = b.y;
+    mover.jump(b);
+    JumpShape shape;
+    for (int f = 0; f < 200; ++f) {
+        const float before = b.y;
+        mover.frame(b, 0, 0, true);
+        if (before - b.y < 0.01f) break;  // the top: no longer rising
+        ++shape.rise_frames;
+    }
+    shape.rise_pixels = ground - b.y;
+    return shape;
+}
 
 // Something the search looks for: touched when the pibbit's truncated centre
 // comes within the box.
@@ -169,10 +203,28 @@ struct Target {
     bool found = false;
 };
 
+constexpr float kHeightMargin = 8;  // pixels of a jump a needed move may not use
+constexpr int kWindow = 6;          // frames in a row a needed jump must work from
+constexpr int kAnyTime = -(1 << 30);
+
+// What a move must leave to spare before the search counts it as part of
+// the way. Off: the plain estimate, where a move counts when it works at all.
+struct Margins {
+    bool on = false;
+    bool height = true;   // jumps and leaps rise kHeightMargin less than the game's
+    bool window = true;   // a jump counts when it works from kWindow take-offs in a row
+    bool hazard = true;   // nothing touched on a move that ends in a hazard counts
+    bool timing = true;   // elevators are met where they are at that frame
+    int without_vehicle = -1;   // a vehicle (target index) left out
+    int without_elevator = -1;  // an elevator left out
+};
+
 class Search {
 public:
-    Search(const CheckInput& in, const Physics& p, const std::vector<ElevatorTrack>& elevators)
-        : in_(in), p_(p), world_(in), mover_(world_, p), elevators_(elevators) {
+    Search(const CheckInput& in, const Physics& p, const std::vector<ElevatorTrack>& elevators, const Margins& m = {},
+           float impulse = 0)
+        : in_(in), p_(p), m_(m), world_(in), short_(world_, p, impulse > 0 ? impulse : p.jump), full_(world_, p), mover_(&short_),
+          elevators_(elevators) {
         reach_.width = in.width;
         reach_.height = in.height;
         reach_.cells.assign(static_cast<size_t>(in.width) * in.height, 0);
@@ -181,6 +233,7 @@ public:
         for (int r = 0; r < in.height; ++r)
             for (int c = 0; c < in.width; ++c) addtarget(c, r, in.at(c, r).code);
         for (size_t e = 0; e < elevators_.size(); ++e) {
+            if (static_cast<int>(e) == m_.without_elevator) continue;
             for (const auto& [ex, ey] : elevators_[e].path) {
                 for (int dx : {-31, 0, 31})
                     for (int dy : {-7, 0, 7}) {
@@ -190,6 +243,7 @@ public:
                     }
             }
         }
+        for (const ElevatorTrack& t : elevators_) lifts_.push_back(LiftOf(t));
     }
 
     void run(int startc, int startr) {
@@ -199,34 +253,126 @@ public:
         // The first frames settle the pibbit on its floor.
         for (int i = 0; i < 8; ++i) {
             visit(b);
-            mover_.frame(b, 0, 0, false);
+            mover_->frame(b, 0, 0, false);
         }
-        if (mover_.standing(b)) addstanding(b.x, b.y);
-        while (!stand_.empty() || !water_.empty() || !ride_.empty() || !lift_.empty()) {
-            if (!stand_.empty()) {
-                auto [x, y] = stand_.front();
-                stand_.pop_front();
-                fromstanding(x, y);
-            } else if (!water_.empty()) {
-                const int cell = water_.front();
-                water_.pop_front();
-                swim(cell);
-            } else if (!ride_.empty()) {
-                const int v = ride_.front();
-                ride_.pop_front();
-                fly(v);
-            } else {
-                const int e = lift_.front();
-                lift_.pop_front();
-                ride(e);
-            }
-        }
+        if (mover_->standing(b)) addstanding(b.x, b.y);
+        drain();
     }
 
+    // After run with margins: where the way stops, one move more that breaks
+    // a single rule (then any) is let through, and the search goes on from
+    // there with the margins again. What it reaches so is credited to that
+    // move (via), so that a breach names the move and what lies behind it.
+    void relax() {
+        const std::vector<Place> closure(expanded_.begin() + static_cast<long>(relaxed_upto_), expanded_.end());
+        relaxed_upto_ = expanded_.size();
+        const Margins kept = m_;
+        for (Rule rule : {Rule::Height, Rule::Window, Rule::Hazard, Rule::Timing, Rule::Several}) {
+            m_ = kept;
+            if (rule == Rule::Height || rule == Rule::Several) m_.height = false;
+            if (rule == Rule::Window || rule == Rule::Several) m_.window = false;
+            if (rule == Rule::Hazard || rule == Rule::Several) m_.hazard = false;
+            if (rule == Rule::Timing || rule == Rule::Several) m_.timing = false;
+            mover_ = m_.height ? &short_ : &full_;
+            rule_ = rule;
+            relaxing_ = true;
+            for (const Place& place : closure) expand(place);
+        }
+        m_ = kept;
+        mover_ = &short_;
+        relaxing_ = false;
+        drain();
+    }
+
+    enum class Rule { Height, Window, Hazard, Timing, Several };
+    // A move of relax that broke a rule.
+    struct Breach {
+        Rule rule = Rule::Several;
+        float fromx = 0, fromy = 0, tox = 0, toy = 0;
+        int frames = 0;  // take-offs in a row that worked (Window)
+        int lift = -1;   // the elevator it caught (Timing)
+        int after = -1;  // the breach before it on the way
+        bool place = false;  // it got to a new place (else it only touched something)
+    };
+    std::vector<Breach> breaches;
+    std::vector<int> target_via;  // per target: the breach it came after, -1 none
+
+    bool stood(float x, float y) const { return stood_.count(std::make_pair(Trunc(x) / 12, Trunc(y))) > 0; }
+    const std::set<int>& elevators_ridden() const { return rode_; }
+
     std::vector<Target> targets;
+    std::vector<int> vehicles_ridden;  // target indices, in the order first reached
+    // Without margins, per elevator: where moves that could catch it end when
+    // they miss it, (x, y) standing, (-2 - x, y) swimming, (-1, -1) dead.
+    std::map<int, std::set<std::pair<int, int>>> missed;
+
+    // Whether the pibbit standing or swimming at (x, y) gets onto elevator e.
+    bool boards(float x, float y, bool water, int e) {
+        stop_at_lift_ = e;
+        if (water)
+            addwater(x, y);
+        else
+            addstanding(x, y);
+        drain();
+        return rode_.count(e) > 0;
+    }
     Reach reach_;
 
 private:
+    enum class End { Stood, Water, Lift, Dead, Lost };
+
+    // Where a move ended and, with margins, what it met on the way.
+    struct Outcome {
+        End end = End::Lost;
+        Body at;
+        int lift = -1;                                // the elevator it landed on (timed moves)
+        std::vector<int> touched;                     // targets
+        std::vector<std::pair<int, int>> boardings;  // elevator, take-off frame that meets it
+        bool safe() const { return end == End::Stood || end == End::Water || end == End::Lift; }
+    };
+
+    // A take-off: the body as it leaves, and the frame when the level's
+    // clock matters (on an elevator), else -1.
+    struct Start {
+        bool ok = false;
+        Body b;
+        int t0 = -1;
+        int self = -1;  // the elevator it leaves
+    };
+
+    struct Lift {
+        int period = 0;  // frames of one round trip; 0 when it never repeats
+        float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    };
+
+    static Lift LiftOf(const ElevatorTrack& t) {
+        Lift l;
+        const auto& p = t.path;
+        if (p.empty()) return l;
+        l.x0 = l.x1 = p[0].first;
+        l.y0 = l.y1 = p[0].second;
+        for (const auto& [x, y] : p) {
+            l.x0 = std::min(l.x0, x);
+            l.x1 = std::max(l.x1, x);
+            l.y0 = std::min(l.y0, y);
+            l.y1 = std::max(l.y1, y);
+        }
+        for (size_t k = 2; k + 1 < p.size(); ++k)
+            if (p[k] == p[0] && p[k + 1] == p[1]) {
+                l.period = static_cast<int>(k);
+                break;
+            }
+        return l;
+    }
+
+    // The elevator's path index at a frame of the level's clock, or -1.
+    int when(int e, int frame) const {
+        const int n = static_cast<int>(elevators_[e].path.size());
+        const int period = lifts_[e].period;
+        if (period > 0) return ((frame % period) + period) % period;
+        return frame >= 0 && frame < n ? frame : -1;
+    }
+
     void addtarget(int c, int r, int code) {
         Target t;
         t.c = c;
@@ -251,6 +397,7 @@ private:
         }
         const int index = static_cast<int>(targets.size());
         targets.push_back(t);
+        target_via.push_back(-1);
         const int rc = (t.hw + 31) / 32 + 1, rr = (t.hh + 31) / 32 + 1;
         const int tc = Trunc(t.x) / 32, tr = Trunc(t.y) / 32;
         for (int y = tr - rr; y <= tr + rr; ++y)
@@ -266,16 +413,31 @@ private:
         return r * in_.width + c;
     }
 
-    // The pibbit is at (x, y) during some frame.
-    void visit(const Body& b, uint8_t how = 1) {
+    void touch(int i) {
+        Target& t = targets[i];
+        if (i == m_.without_vehicle) return;
+        if (t.found) return;
+        if (t.code == code::vehicle0 || t.code == code::vehicle1) {
+            ride_.push_back(Place{2, t.x, t.y, i, via()});
+            vehicles_ridden.push_back(i);
+        }
+        t.found = true;
+        target_via[static_cast<size_t>(i)] = via();
+    }
+
+    // The pibbit is at (x, y) during some frame; a move with margins notes
+    // what it touches and decides later whether it counts.
+    void visit(const Body& b, uint8_t how = 1, Outcome* note = nullptr) {
         const int cell = cellof(b.x, b.y);
         if (cell < 0) return;
         reach_.cells[cell] |= how;
         for (int i : near_[cell]) {
             Target& t = targets[i];
             if (!InCollBox(Trunc(b.x), Trunc(b.y), Trunc(t.x), Trunc(t.y), t.hw, t.hh)) continue;
-            if (!t.found && (t.code == code::vehicle0 || t.code == code::vehicle1)) ride_.push_back(i);
-            t.found = true;
+            if (note)
+                note->touched.push_back(i);
+            else
+                touch(i);
         }
     }
 
@@ -286,50 +448,267 @@ private:
 
         const int cell = cellof(x, y);
         if (cell >= 0) reach_.cells[cell] |= 2;
-        stand_.emplace_back(x, y);
+        stand_.push_back(Place{0, x, y, 0, via(true)});
     }
 
     void addwater(float x, float y) {
         const int cell = cellof(x, y);
         if (cell < 0 || !wet_.insert(cell).second) return;
-        water_.push_back(cell);
+        water_.push_back(Place{1, x, y, cell, via(true)});
     }
 
-    enum class End { Stood, Water, Lift, Dead, Lost };
+    void addlift(int e) {
+        if (e >= 0 && rode_.insert(e).second) {
+            const auto& at = elevators_[static_cast<size_t>(e)].path;
+            lift_.push_back(Place{3, at.empty() ? 0 : at[0].first, at.empty() ? 0 : at[0].second, e, via(true)});
+        }
+    }
+
+    // With timing: the elevators the falling body meets this frame. From an
+    // elevator (t0 set) the clock is known and the first one met carries it;
+    // from still ground every frame of an elevator's round that meets the
+    // body is noted as a take-off frame.
+    bool meet(const Body& b, int f, const Start& s, Outcome& o) const {
+        const int bx = Trunc(b.x), feet = Trunc(b.y + 16);
+        for (size_t k = 0; k < elevators_.size(); ++k) {
+            const int e = static_cast<int>(k);
+            if (e == s.self || e == m_.without_elevator) continue;
+            const Lift& l = lifts_[k];
+            if (b.x <= l.x0 - 32 || b.x >= l.x1 + 32 || b.y + 16 <= l.y0 - 8 || b.y + 16 >= l.y1 + 8) continue;
+            const auto& path = elevators_[k].path;
+            auto contact = [&](int i) {
+                return InCollBox(bx, feet, Trunc(path[i].first), Trunc(path[i].second), 32, 8);
+            };
+            if (s.t0 >= 0) {
+                const int i = when(e, s.t0 + 1 + f);
+                if (i >= 0 && contact(i)) {
+                    o.lift = e;
+                    return true;
+                }
+                continue;
+            }
+            const int n = l.period > 0 ? l.period : static_cast<int>(path.size());
+            for (int i = 0; i < n; ++i)
+                if (contact(i)) o.boardings.emplace_back(e, i - 1 - f);
+        }
+        return false;
+    }
 
     // Plays a body forward until it stands, swims, lands on an elevator or dies.
     // control(frame) gives the direction held; jumpheld(frame) the jump key.
     template <class Dir, class Held>
-    End play(Body b, Dir dir, Held held, int first_frame_standing_ok = 0) {
+    Outcome play(const Start& s, Dir dir, Held held, int first_frame_standing_ok = 0) {
+        Outcome o;
+        Outcome* note = m_.on ? &o : nullptr;
+        Body b = s.b;
         for (int f = 0; f < 400; ++f) {
-            mover_.frame(b, dir(f), 0, held(f));
-            if (world_.below(b.y)) return End::Dead;
-            if (b.y < -kCell) return End::Lost;  // through the top of the map
-            visit(b);
-            if (world_.Collision(b.x, b.y, kHazard)) return End::Dead;
-            if (mover_.inwater(b)) {
-                addwater(b.x, b.y);
-                return End::Water;
+            mover_->frame(b, dir(f), 0, held(f));
+            o.at = b;
+            if (world_.below(b.y)) {
+                o.end = End::Dead;
+                return o;
+            }
+            if (b.y < -kCell) return o;  // through the top of the map
+            visit(b, 1, note);
+            if (world_.Collision(b.x, b.y, kHazard)) {
+                o.end = End::Dead;
+                return o;
+            }
+            if (mover_->inwater(b)) {
+                if (!m_.on) addwater(b.x, b.y);
+                o.end = End::Water;
+                return o;
             }
             if (b.yspeed >= 0) {
-                const int zone = cellof(b.x, b.y + 16);
-                if (zone >= 0 && elevator_zone_[zone] >= 0) {
-                    const int e = elevator_zone_[zone];
-                    if (rode_.insert(e).second) lift_.push_back(e);
+                if (!m_.on || !m_.timing) {
+                    const int zone = cellof(b.x, b.y + 16);
+                    if (zone >= 0 && elevator_zone_[zone] >= 0 && elevator_zone_[zone] != s.self) {
+                        if (!m_.on)
+                        {
+                            addlift(elevator_zone_[zone]);
+                            boarded_now_.push_back(elevator_zone_[zone]);
+                        }
+                        else
+                            o.boardings.emplace_back(elevator_zone_[zone], kAnyTime);
+                    }
+                } else if (meet(b, f, s, o)) {
+                    o.end = End::Lift;
+                    return o;
                 }
             }
-            if (f >= first_frame_standing_ok && mover_.standing(b)) {
-                addstanding(b.x, b.y);
-                return End::Stood;
+            if (f >= first_frame_standing_ok && mover_->standing(b)) {
+                if (!m_.on) addstanding(b.x, b.y);
+                o.end = End::Stood;
+                return o;
             }
         }
-        return End::Lost;
+        return o;
+    }
+
+    // Elevators met from still ground: boarded when kWindow take-off frames in
+    // a row meet them (or at once without timing).
+    void board(const Outcome& o) {
+        std::map<int, std::vector<int>> frames;
+        for (const auto& [e, t] : o.boardings) {
+            if (rode_.count(e)) continue;
+            if (t == kAnyTime) {
+                addlift(e);
+                continue;
+            }
+            const int period = lifts_[e].period;
+            frames[e].push_back(period > 0 ? ((t % period) + period) % period : t);
+        }
+        for (auto& [e, ts] : frames) {
+            std::sort(ts.begin(), ts.end());
+            ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
+            const int period = lifts_[e].period;
+            if (period > 0) {  // a run may go round the end of the period
+                const size_t n = ts.size();
+                for (size_t i = 0; i < n; ++i) ts.push_back(ts[i] + period);
+            }
+            int run = 0;
+            for (size_t i = 0; i < ts.size(); ++i) {
+                run = i > 0 && ts[i] == ts[i - 1] + 1 ? run + 1 : 1;
+                if (run >= kWindow) {
+                    addlift(e);
+                    break;
+                }
+            }
+        }
+    }
+
+    bool novel(const Outcome& o) const {
+        for (int i : o.touched)
+            if (!targets[i].found && i != m_.without_vehicle) return true;
+        switch (o.end) {
+        case End::Stood: return o.at.y >= 0 && !stood(o.at.x, o.at.y);
+        case End::Water: {
+            const int cell = cellof(o.at.x, o.at.y);
+            return cell >= 0 && !wet_.count(cell);
+        }
+        case End::Lift: return !rode_.count(o.lift);
+        default: return false;
+        }
+    }
+
+    // Two moves end in the same place: the same floor with no gap or wall
+    // between, water, or the same elevator.
+    bool same(const Outcome& a, const Outcome& b) const {
+        if (a.end != b.end) return false;
+        if (a.end == End::Water) return true;
+        if (a.end == End::Lift) return a.lift == b.lift;
+        if (a.end != End::Stood || Trunc(a.at.y) != Trunc(b.at.y)) return false;
+        const float y = a.at.y, x0 = std::min(a.at.x, b.at.x), x1 = std::max(a.at.x, b.at.x);
+        for (float x = x0;; x = std::min(x + 4, x1)) {
+            if (!world_.wallcollide(3, x, y, kSolidQuarter, 0) || world_.Collision(x, y, kSolidBlock) ||
+                world_.Collision(x, y, kHazard))
+                return false;
+            if (x >= x1) return true;
+        }
+    }
+
+    void settle(const Outcome& o, bool land, const std::vector<int>& touched) {
+        for (int i : touched) touch(i);
+        if (!land) return;
+        if (o.end == End::Stood) addstanding(o.at.x, o.at.y);
+        if (o.end == End::Water) addwater(o.at.x, o.at.y);
+        if (o.end == End::Lift) addlift(o.lift);
+    }
+
+    // One move from a take-off. start(k) gives the take-off k frames later
+    // (k < 0: earlier) along the run or the ride; windowed moves count only
+    // where kWindow take-offs in a row all end the same way.
+    template <class StartAt, class Dir, class Held>
+    void attempt(StartAt start, Dir dir, Held held, int first_frame_standing_ok, bool windowed) {
+        const Start s0 = start(0);
+        const Outcome o = play(s0, dir, held, first_frame_standing_ok);
+        if (!m_.on) {
+            // The place a move ends when it misses the elevators it could catch.
+            for (int e : boarded_now_) {
+                auto& ends = missed[e];
+                if (o.end == End::Dead) ends.insert({-1, -1});
+                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 8)
+                    ends.insert({o.end == End::Water ? -2 - Trunc(o.at.x) : Trunc(o.at.x), Trunc(o.at.y)});
+            }
+            boarded_now_.clear();
+            return;
+        }
+        move_via_ = -1;
+        move_ = &o;
+        move_from_ = s0.b;
+        move_frames_ = 0;
+        decide(o, start, dir, held, first_frame_standing_ok, windowed);
+        move_ = nullptr;
+    }
+
+    template <class StartAt, class Dir, class Held>
+    void decide(const Outcome& o, StartAt start, Dir dir, Held held, int first_frame_standing_ok, bool windowed) {
+        board(o);
+        if (!novel(o)) return;
+        constexpr int kFirst = -(kWindow - 1), kLast = kWindow + 2;  // take-offs tried
+        std::vector<int> state(kLast - kFirst + 1, 0);               // 0 untried, 1 played, 2 no take-off
+        std::vector<Outcome> got(state.size());
+        state[-kFirst] = 1;
+        got[-kFirst] = o;
+        auto member = [&](int k) -> const Outcome* {
+            const size_t i = static_cast<size_t>(k - kFirst);
+            if (state[i] == 0) {
+                const Start s = start(k);
+                state[i] = 2;
+                if (s.ok) {
+                    got[i] = play(s, dir, held, first_frame_standing_ok);
+                    state[i] = 1;
+                }
+            }
+            return state[i] == 1 ? &got[i] : nullptr;
+        };
+        auto good = [&](const Outcome* m) { return m && (!m_.hazard || m->safe()); };
+        if (!m_.window || !windowed) {
+            if (relaxing_ && rule_ == Rule::Window && windowed) {
+                // How many take-offs in a row around this one end here.
+                move_frames_ = 1;
+                for (int k = -1; k >= kFirst && good(member(k)) && same(*member(k), o); --k) ++move_frames_;
+                for (int k = 1; k <= kLast && good(member(k)) && same(*member(k), o); ++k) ++move_frames_;
+            }
+            settle(o, true, o.safe() || !m_.hazard ? o.touched : std::vector<int>{});
+            return;
+        }
+        bool land = false;
+        std::vector<int> touched;
+        for (int w = kFirst; w + kWindow - 1 <= kLast; ++w) {
+            std::vector<int> common = o.touched;
+            bool all = true, alike = o.safe();
+            for (int k = w; k < w + kWindow && all; ++k) {
+                const Outcome* m = member(k);
+                if (!good(m)) {
+                    all = false;
+                    break;
+                }
+                alike = alike && same(*m, o);
+                std::vector<int> keep;
+                for (int t : common)
+                    if (std::find(m->touched.begin(), m->touched.end(), t) != m->touched.end()) keep.push_back(t);
+                common.swap(keep);
+            }
+            if (!all) continue;
+            if (alike && o.end == End::Lift && shape_.e >= 0 && !everyround(o.lift)) alike = false;
+            land = land || alike;
+            touched.insert(touched.end(), common.begin(), common.end());
+            if (land) break;
+        }
+        settle(o, land, touched);
+    }
+
+    template <class Dir, class Held>
+    void move(const Body& b, Dir dir, Held held, int first_frame_standing_ok = 0, int t0 = -1, int self = -1) {
+        attempt([&](int) { return Start{true, b, t0, self}; }, dir, held, first_frame_standing_ok, false);
     }
 
     // Jumps from a body that has just left the ground: the direction held from
     // the start or from the top of the rise, for the whole jump or only the
     // first part of it, with the key held or let go early.
-    void jumps(const Body& start, int run) {
+    template <class StartAt>
+    void jumps(StartAt start, int run) {
         static const int kNever = 1 << 20;
         struct Shape {
             int dir, from, until;
@@ -344,9 +723,25 @@ private:
         }
         for (const Shape& sh : shapes)
             for (int release : {kNever, 10})
-                play(
+                attempt(
                     start, [&](int f) { return f >= sh.from && f < sh.until ? sh.dir : 0; },
-                    [&](int f) { return f < release; }, 1);
+                    [&](int f) { return f < release; }, 1, true);
+    }
+
+    // Where the pibbit is after running k frames from b (k < 0: the other
+    // way), while it stays on the same floor.
+    std::vector<float> runfrom(const Body& b, int dir, int frames) const {
+        std::vector<float> xs;
+        Body w = b;
+        for (int k = 0; k < frames; ++k) {
+            const float before = w.x;
+            mover_->frame(w, dir, 0, false);
+            if (w.x == before || w.y != b.y || !mover_->standing(w) || mover_->inwater(w) ||
+                world_.Collision(w.x, w.y, kHazard))
+                break;
+            xs.push_back(w.x);
+        }
+        return xs;
     }
 
     void fromstanding(float x, float y) {
@@ -354,26 +749,47 @@ private:
         b.x = x;
         b.y = y;
         // A jump: the standing frame sets the run speed, the press lifts off.
+        std::vector<float> ahead[2];
+        bool ran[2] = {false, false};
+        auto along = [&](int dir) -> const std::vector<float>& {
+            const int i = dir > 0 ? 1 : 0;
+            if (!ran[i]) ahead[i] = runfrom(b, dir, kWindow + 2);
+            ran[i] = true;
+            return ahead[i];
+        };
         for (int d : {-1, 0, 1}) {
-            Body j = b;
-            j.xspeed = static_cast<float>(d) * p_.speed;
-            mover_.jump(j);
-            jumps(j, d);
+            const int a = d != 0 ? d : 1;
+            auto start = [&, d, a](int k) {
+                Start s;
+                s.b = b;
+                if (k != 0) {
+                    const auto& xs = along(k > 0 ? a : -a);
+                    const size_t i = static_cast<size_t>(std::abs(k) - 1);
+                    if (i >= xs.size()) return s;
+                    s.b.x = xs[i];
+                }
+                s.ok = true;
+                s.b.xspeed = static_cast<float>(d) * p_.speed;
+                mover_->jump(s.b);
+                return s;
+            };
+            jumps(start, d);
         }
         // Walking: a step of half a cell, or off the ledge and down.
         for (int d : {-1, 1}) {
             Body w = b;
             for (int f = 0; f < 40; ++f) {
-                mover_.frame(w, d, 0, false);
-                visit(w);
-                if (world_.Collision(w.x, w.y, kHazard)) break;
-                if (mover_.inwater(w)) {
+                mover_->frame(w, d, 0, false);
+                const bool hazard = world_.Collision(w.x, w.y, kHazard);
+                if (!m_.on || !m_.hazard || !hazard) visit(w);
+                if (hazard) break;
+                if (mover_->inwater(w)) {
                     addwater(w.x, w.y);
                     break;
                 }
-                if (!mover_.standing(w)) {
+                if (!mover_->standing(w)) {
                     // off a ledge: drift on, drop straight, or turn back under it
-                    for (int hold : {d, 0, -d}) play(w, [&](int) { return hold; }, [](int) { return false; });
+                    for (int hold : {d, 0, -d}) move(w, [&](int) { return hold; }, [](int) { return false; });
                     break;
                 }
                 if (std::fabs(w.x - b.x) >= 16) {
@@ -454,17 +870,24 @@ private:
             b.y = static_cast<float>(32 * (cell / w) + 16);
             visit(b, 4);
             if (!breathe(cell)) continue;
-            // Surfacing: the centre leaves the water and the leap follows.
+            // Surfacing: the centre leaves the water and the leap follows; the
+            // pibbit may surface anywhere along the surface.
             for (float off : {-10.0f, 0.0f, 10.0f}) {
-                Body s;
-                s.x = b.x + off;
-                s.y = static_cast<float>(32 * (cell / w)) - 1;
-                s.yspeed = -p_.jump;
-                s.jumpdelay = 0;
                 for (int d : {-1, 0, 1}) {
-                    s.xspeed = static_cast<float>(d) * p_.speed;
+                    auto start = [&, off, d](int k) {
+                        Start s;
+                        s.b.x = b.x + off + 2.5f * static_cast<float>(k);
+                        s.b.y = static_cast<float>(32 * (cell / w)) - 1;
+                        s.b.yspeed = -mover_->impulse();
+                        s.b.jumpdelay = 0;
+                        s.b.xspeed = static_cast<float>(d) * p_.speed;
+                        s.ok = k == 0 || (world_.Collision(s.b.x, s.b.y + 2, kWater) &&
+                                          !world_.wallcollide(0, s.b.x, s.b.y, kSolidBlock, 0) &&
+                                          !world_.wallcollide(1, s.b.x, s.b.y, kSolidBlock, 0));
+                        return s;
+                    };
                     for (int until : {1 << 20, 20})
-                        play(s, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1);
+                        attempt(start, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1, true);
                 }
             }
         }
@@ -503,13 +926,13 @@ private:
             for (int d : {-1, 0, 1}) {
                 Body j = b;
                 j.xspeed = 0;
-                j.yspeed = -p_.jump;
+                j.yspeed = -mover_->impulse();
                 j.jumpdelay = 0;
-                play(j, [&](int) { return d; }, [](int) { return true; }, 1);
+                move(j, [&](int) { return d; }, [](int) { return true; }, 1);
                 Body drop = b;
                 drop.xspeed = 0;
                 drop.yspeed = 0;
-                play(drop, [&](int) { return d; }, [](int) { return false; }, 1);
+                move(drop, [&](int) { return d; }, [](int) { return false; }, 1);
             }
             for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
                 const int n = (r + dr) * w + c + dc;
@@ -519,23 +942,62 @@ private:
         }
     }
 
-    // Standing on an elevator somewhere along its path.
+    // Standing on an elevator somewhere along its path. With timing the
+    // clock counts: the pibbit rides round and leaves at any frame of it.
     void ride(int e) {
         const auto& path = elevators_[e].path;
-        for (size_t i = 0; i < path.size(); i += 8) {
-            const auto [ex, ey] = path[i];
+        const bool timed = m_.on && m_.timing;
+        const int self = e;
+        // With timing: one round of this elevator, and a jump to another one
+        // must work in every round until all are back in step (their phases
+        // differ from round to round), within the track.
+        int n = static_cast<int>(path.size());
+        if (timed) {
+            long all = 1;
+            for (const Lift& l : lifts_)
+                if (l.period > 0 && all < n) all = std::lcm(all, static_cast<long>(l.period));
+            for (const Lift& l : lifts_)
+                if (l.period == 0) all = n;
+            const int round = lifts_[e].period > 0 ? lifts_[e].period : n;
+            shape_.rounds = static_cast<int>(std::min<long>(all, n) / round);
+            shape_.round = round;
+            n = round;
+        }
+        const int step = timed ? kWindow : 8;
+        for (int i = 0; i < n; i += step) {
+            const auto [ex, ey] = path[static_cast<size_t>(i)];
+            const int t0 = timed ? i : -1;
             for (float off : {-20.0f, 0.0f, 20.0f}) {
-                Body b;
-                b.x = ex + off;
-                b.y = ey - 16;
-                visit(b);
-                if (world_.wallcollide(0, b.x, b.y, kSolidBlock, 0) || world_.wallcollide(1, b.x, b.y, kSolidBlock, 0)) continue;
+                auto at = [&, off, i](int k) {
+                    Start s;
+                    const int j = timed ? when(e, i + k) : (k == 0 ? i : -1);
+                    if (j < 0) return s;
+                    s.b.x = path[static_cast<size_t>(j)].first + off;
+                    s.b.y = path[static_cast<size_t>(j)].second - 16;
+                    s.t0 = timed ? i + k : -1;
+                    s.self = self;
+                    s.ok = !world_.wallcollide(0, s.b.x, s.b.y, kSolidBlock, 0) &&
+                           !world_.wallcollide(1, s.b.x, s.b.y, kSolidBlock, 0);
+                    return s;
+                };
+                const Start here = at(0);
+                visit(here.b);
+                if (!here.ok) continue;
                 for (int d : {-1, 0, 1}) {
-                    Body j = b;
-                    j.xspeed = static_cast<float>(d) * p_.speed;
-                    mover_.jump(j);
-                    for (int until : {1 << 20, 16})
-                        play(j, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1);
+                    auto start = [&, d](int k) {
+                        Start s = at(k);
+                        s.b.xspeed = static_cast<float>(d) * p_.speed;
+                        mover_->jump(s.b);
+                        return s;
+                    };
+                    for (int until : {1 << 20, 16}) {
+                        shape_.e = timed ? e : -1;
+                        shape_.off = off;
+                        shape_.d = d;
+                        shape_.until = until;
+                        attempt(start, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1, true);
+                        shape_.e = -1;
+                    }
                 }
             }
             // walking off either end
@@ -543,23 +1005,293 @@ private:
                 Body b;
                 b.x = ex + static_cast<float>(d) * 40;
                 b.y = ey - 16;
-                play(b, [&](int) { return d; }, [](int) { return false; }, 1);
+                move(b, [&](int) { return d; }, [](int) { return false; }, 1, t0, self);
             }
         }
     }
 
+    // The jump off an elevator being tried, for checking it in other rounds.
+    struct RideShape {
+        int e = -1;  // the elevator ridden, -1 none
+        float off = 0;
+        int d = 0, until = 0;
+        int round = 0, rounds = 1;
+    };
+    RideShape shape_;
+    std::map<std::tuple<int, int, int, int, int>, bool> everyround_;
+
+    // Whether the jump off the ridden elevator lands on elevator `to` within
+    // kWindow take-off frames in a row in every round.
+    bool everyround(int to) {
+        const RideShape sh = shape_;
+        const auto key = std::make_tuple(sh.e, to, Trunc(sh.off), sh.d, sh.until);
+        if (auto it = everyround_.find(key); it != everyround_.end()) return it->second;
+        const auto& path = elevators_[static_cast<size_t>(sh.e)].path;
+        std::map<int, bool> got;
+        auto lands = [&](int t) {
+            if (auto it = got.find(t); it != got.end()) return it->second;
+            Start s;
+            const int j = when(sh.e, t);
+            bool ok = false;
+            if (j >= 0) {
+                s.b.x = path[static_cast<size_t>(j)].first + sh.off;
+                s.b.y = path[static_cast<size_t>(j)].second - 16;
+                s.b.xspeed = static_cast<float>(sh.d) * p_.speed;
+                mover_->jump(s.b);
+                s.t0 = t;
+                s.self = sh.e;
+                s.ok = true;
+                if (!world_.wallcollide(0, s.b.x, s.b.y, kSolidBlock, 0) && !world_.wallcollide(1, s.b.x, s.b.y, kSolidBlock, 0)) {
+                    Outcome o = play(s, [&](int f) { return f < sh.until ? sh.d : 0; }, [](int) { return true; }, 1);
+                    ok = o.end == End::Lift && o.lift == to;
+                }
+            }
+            got[t] = ok;
+            return ok;
+        };
+        bool all = true;
+        for (int k = 1; k < sh.rounds && all; ++k) {
+            bool found = false;
+            for (int t = k * sh.round; t < (k + 1) * sh.round && !found; t += kWindow) {
+                if (!lands(t)) continue;
+                int lo = t, hi = t;
+                while (hi - lo + 1 < kWindow && lands(lo - 1)) --lo;
+                while (hi - lo + 1 < kWindow && lands(hi + 1)) ++hi;
+                found = hi - lo + 1 >= kWindow;
+            }
+            all = found;
+        }
+        everyround_[key] = all;
+        return all;
+    }
+
     const CheckInput& in_;
     const Physics& p_;
+    Margins m_;
     World world_;
-    Mover mover_;
+    Mover short_, full_;
+    const Mover* mover_;
     const std::vector<ElevatorTrack>& elevators_;
+    std::vector<Lift> lifts_;
     std::vector<std::vector<int>> near_;
     std::vector<int> elevator_zone_;
     std::set<std::pair<int, int>> stood_;
     std::set<int> wet_, rode_;
-    std::deque<std::pair<float, float>> stand_;
-    std::deque<int> water_, ride_, lift_;
+    // Places still to go on from, each with the breach it came after.
+    struct Place {
+        int kind = 0;  // 0 standing at (x, y), 1 water cell id, 2 vehicle id, 3 elevator id
+        float x = 0, y = 0;
+        int id = 0;
+        int via = -1;
+    };
+    std::deque<Place> stand_, water_, ride_, lift_;
+    std::vector<Place> expanded_;  // in the order gone on from
+    bool relaxing_ = false;
+    int stop_at_lift_ = -1;  // drain stops once this elevator is boarded
+    std::vector<int> boarded_now_;  // elevators the move being played could catch
+    size_t relaxed_upto_ = 0;  // expanded_ before this have been relaxed from
+    Rule rule_ = Rule::Several;
+    Place from_;            // the place being gone on from
+    int move_via_ = -1;     // the breach of the move being settled while relaxing
+    const Outcome* move_ = nullptr;  // the move being settled, and where it took off
+    Body move_from_;
+    int move_frames_ = 0;
+
+    void drain() {
+        while (!stand_.empty() || !water_.empty() || !ride_.empty() || !lift_.empty()) {
+            if (stop_at_lift_ >= 0 && rode_.count(stop_at_lift_)) return;
+            std::deque<Place>& q = !stand_.empty() ? stand_ : !water_.empty() ? water_ : !ride_.empty() ? ride_ : lift_;
+            const Place place = q.front();
+            q.pop_front();
+            if (m_.on && !relaxing_) expanded_.push_back(place);
+            expand(place);
+        }
+    }
+
+    void expand(const Place& place) {
+        from_ = place;
+        switch (place.kind) {
+        case 0: fromstanding(place.x, place.y); break;
+        case 1: swim(place.id); break;
+        case 2: fly(place.id); break;
+        default: ride(place.id); break;
+        }
+    }
+
+    // The breach a new place or target comes after: while relaxing, the move
+    // that reached it (made once per move); else that of the place gone on from.
+    int via(bool place = false) {
+        if (!relaxing_) return from_.via;
+        if (move_via_ >= 0) breaches[static_cast<size_t>(move_via_)].place |= place;
+        if (move_via_ < 0) {
+            Breach b;
+            b.rule = rule_;
+            b.after = from_.via;
+            b.fromx = move_ ? move_from_.x : from_.x;
+            b.fromy = move_ ? move_from_.y : from_.y;
+            b.tox = move_ ? move_->at.x : from_.x;
+            b.toy = move_ ? move_->at.y : from_.y;
+            b.frames = move_frames_;
+            if (move_ && move_->end == End::Lift) b.lift = move_->lift;
+            if (move_ && move_->end != End::Lift && !move_->boardings.empty()) b.lift = move_->boardings[0].first;
+            b.place = place;
+            move_via_ = static_cast<int>(breaches.size());
+            breaches.push_back(b);
+        }
+        return move_via_;
+    }
 };
+
+// The jump impulse that rises kHeightMargin less than the game's, gravity unchanged.
+float ShorterImpulse(const Physics& p) {
+    // The rise of a held jump grows with the impulse: halve the interval.
+    float lo = p.jump * 0.5f, hi = p.jump;
+    const float want = Rise(p, p.jump).rise_pixels - kHeightMargin;
+    for (int i = 0; i < 30; ++i) {
+        const float mid = (lo + hi) / 2;
+        (Rise(p, mid).rise_pixels < want ? lo : hi) = mid;
+    }
+    return lo;
+}
+
+bool IsVehicle(int code) { return code == code::vehicle0 || code == code::vehicle1; }
+
+std::string Article(const std::string& noun) { return (std::string("aeiou").find(noun[0]) != std::string::npos ? "an " : "a ") + noun; }
+
+std::string VehicleName(int code) { return code == code::vehicle0 ? "balloon" : "cloud"; }
+
+// An enemy, portal or boss that starts within about a screen of a cell.
+std::pair<int, int> FightingNear(const CheckInput& in, int c, int r) {
+    constexpr int kAcross = 15, kUp = 8;
+    for (int y = std::max(0, r - kUp); y <= std::min(in.height - 1, r + kUp); ++y)
+        for (int x = std::max(0, c - kAcross); x <= std::min(in.width - 1, c + kAcross); ++x) {
+            const int code = in.at(x, y).code;
+            if ((code >= code::enemy_first && code <= code::portal_last) || code == code::boss) return {x, y};
+        }
+    return {-1, -1};
+}
+
+// The margin rules: every cage, letter and boss the plain estimate reaches
+// must be reached with room to spare, and a vehicle or elevator that the way
+// needs must not wait among enemies.
+std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& physics,
+                                        const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
+                                        int startc, int startr) {
+    const std::vector<Target>& plain = plainsearch.targets;
+    const float shorter = ShorterImpulse(physics);
+    auto search = [&](Margins m, bool on = true) {
+        m.on = on;
+        auto s = std::make_unique<Search>(in, physics, tracks, m, m.height ? shorter : physics.jump);
+        s->run(startc, startr);
+        return s;
+    };
+    std::vector<std::string> out;
+    auto here = [&](int c, int r, const std::string& text) { out.push_back(in.where(c, r) + ": " + text); };
+    auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
+    const auto full = search(Margins{});
+
+    // What the margins reach, before relax adds to it.
+    std::vector<bool> found;
+    for (const Target& t : full->targets) found.push_back(t.found);
+
+    std::vector<size_t> lost;
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i].found && !found[i] && !IsVehicle(plain[i].code)) lost.push_back(i);
+    // Each move without room to spare, with what lies behind it.
+    std::map<int, std::vector<size_t>> behind;
+    for (int round = 0; round < 3 && !lost.empty(); ++round) {
+        full->relax();
+        std::vector<size_t> still;
+        for (size_t i : lost) {
+            if (!full->targets[i].found) {
+                still.push_back(i);
+                continue;
+            }
+            for (int via = full->target_via[i]; via >= 0; via = full->breaches[static_cast<size_t>(via)].after)
+                behind[via].push_back(i);
+        }
+        lost.swap(still);
+    }
+    auto name = [&](size_t i) { return "the " + CodeName(plain[i].code) + " at " + in.where(plain[i].c, plain[i].r); };
+    for (const auto& [via, ts] : behind) {
+        const auto& b = full->breaches[static_cast<size_t>(via)];
+        const int fc = std::clamp(Trunc(b.fromx) / kCell, 0, in.width - 1), fr = std::clamp(Trunc(b.fromy) / kCell, 0, in.height - 1);
+        std::string way = name(ts[0]);
+        if (ts.size() > 1) way += " and " + std::to_string(ts.size() - 1) + " more";
+        // the move itself: to a new place, or only touching what it is the way to
+        const std::string move = b.place ? "the jump from here to " + cell(b.tox, b.toy) : "the jump from here that touches " + name(ts[0]);
+        const std::string tail = b.place ? "; it is the way to " + way : "";
+        switch (b.rule) {
+        case decltype(b.rule)::Height:
+            here(fc, fr, move + " needs the last 8 pixels of its height (8 must be left to spare)" + tail);
+            break;
+        case decltype(b.rule)::Window:
+            here(fc, fr, move + " works only when started within " + std::to_string(b.frames) +
+                             (b.frames == 1 ? " frame" : " frames") + " in a row (6 wanted)" + tail);
+            break;
+        case decltype(b.rule)::Hazard:
+            for (size_t i : ts)
+                here(plain[i].c, plain[i].r, "this " + CodeName(plain[i].code) + " is touched only on a move that ends in a hazard (from " + in.where(fc, fr) + ")");
+            break;
+        case decltype(b.rule)::Timing: {
+            const std::string lift = b.lift >= 0 ? " the elevator of " + in.where(tracks[static_cast<size_t>(b.lift)].c, tracks[static_cast<size_t>(b.lift)].r)
+                                                 : " an elevator";
+            here(fc, fr, "catching" + lift + " from here works only within fewer than 6 frames; it is the way to " + way);
+            break;
+        }
+        default:
+            here(fc, fr, (b.place ? "the move from here to " + cell(b.tox, b.toy) : "the move from here that touches " + name(ts[0])) +
+                             " has no room to spare (more than one margin is missing)" + tail);
+        }
+    }
+    for (size_t i : lost)
+        here(plain[i].c, plain[i].r, "the way to this " + CodeName(plain[i].code) + " needs more than three moves with no room to spare");
+
+    // A vehicle or elevator the way needs (nothing else gets there): fighting
+    // where it waits may pop it or knock the pibbit off, and the way is lost.
+    auto needs = [&](Margins m) -> const Target* {
+        const auto without = search(m, false);
+        for (size_t i = 0; i < plain.size(); ++i)
+            if (plain[i].found && !without->targets[i].found && !IsVehicle(plain[i].code)) return &plain[i];
+        return nullptr;
+    };
+    for (int v : plainsearch.vehicles_ridden) {
+        const Target& t = plain[static_cast<size_t>(v)];
+        const auto [fc, fr] = FightingNear(in, t.c, t.r);
+        if (fc < 0) continue;
+        Margins m;
+        m.without_vehicle = v;
+        if (const Target* need = needs(m))
+            here(t.c, t.r, "this " + VehicleName(t.code) + " is the only way to the " + CodeName(need->code) + " at " +
+                               in.where(need->c, need->r) + ", and " + Article(CodeName(in.at(fc, fr).code)) + " at " +
+                               in.where(fc, fr) + " is near where it waits: one pop loses the way (add a second " +
+                               VehicleName(t.code) + " or move the fighting away)");
+    }
+    for (int e : plainsearch.elevators_ridden()) {
+        // Missing an elevator that the way needs must leave a way back to it
+        // (dying counts: the pibbit comes back where it last stood).
+        const ElevatorTrack& t = tracks[static_cast<size_t>(e)];
+        const auto ends = plainsearch.missed.find(e);
+        if (ends == plainsearch.missed.end() || ends->second.count({-1, -1})) continue;
+        bool back = false;
+        for (const auto& [x, y] : ends->second) {
+            Search again(in, physics, tracks);
+            const bool water = x <= -2;
+            if ((back = again.boards(static_cast<float>(water ? -2 - x : x), static_cast<float>(y), water, e))) break;
+        }
+        if (back) continue;
+        Margins m;
+        m.without_elevator = e;
+        if (const Target* need = needs(m)) {
+            const auto& [x, y] = *ends->second.begin();
+            here(t.c, t.r, std::string("this ") + (t.vertical ? "vertical" : "horizontal") + " elevator is the only way to the " +
+                               CodeName(need->code) + " at " + in.where(need->c, need->r) +
+                               ", and a pibbit that misses it lands at " + cell(static_cast<float>(x <= -2 ? -2 - x : x), static_cast<float>(y)) +
+                               " with no way back to it (add a second way or a way back)");
+        }
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -644,31 +1376,12 @@ std::vector<std::pair<float, float>> PlayControls(const CheckInput& in, const Ph
     return out;
 }
 
-JumpShape MeasureJump(const Physics& physics) {
-    CheckInput open;
-    open.width = 40;
-    open.height = 40;
-    open.cells.assign(40 * 40, CheckCell{});
-    for (int c = 0; c < 40; ++c) open.cells[39 * 40 + c].quarters = 15;
-    World world(open);
-    Mover mover(world, physics);
-    Body b;
-    b.x = 32 * 20 + 16;
-    b.y = 32 * 38 + 16;
-    const float ground = b.y;
-    mover.jump(b);
-    JumpShape shape;
-    for (int f = 0; f < 200; ++f) {
-        const float before = b.y;
-        mover.frame(b, 0, 0, true);
-        if (before - b.y < 0.01f) break;  // the top: no longer rising
-        ++shape.rise_frames;
-    }
-    shape.rise_pixels = ground - b.y;
-    return shape;
-}
+JumpShape MeasureJump(const Physics& physics) { return Rise(physics, physics.jump); }
 
-std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach) {
+JumpShape MeasureMarginJump(const Physics& physics) { return Rise(physics, ShorterImpulse(physics)); }
+
+std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach,
+                                    std::vector<std::string>* margin_breaches) {
     std::vector<std::string> problems;
     auto at = [&](int c, int r, const std::string& text) { problems.push_back(in.where(c, r) + ": " + text); };
     auto whole = [&](const std::string& text) { problems.push_back(in.file + ": " + text); };
@@ -752,13 +1465,15 @@ std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics
         Search search(in, physics, tracks);
         search.run(startc, startr);
         for (const Target& t : search.targets) {
-            if (t.found || t.code == code::vehicle0 || t.code == code::vehicle1) continue;
+            if (t.found || IsVehicle(t.code)) continue;
             at(t.c, t.r, "the pibbit cannot get to this " + CodeName(t.code) + " from its start");
         }
         if (reach) {
             *reach = search.reach_;
             for (const ElevatorTrack& t : tracks) reach->elevator_paths.push_back(t.path);
         }
+        for (std::string& breach : MarginBreaches(in, physics, tracks, search, startc, startr))
+            (margin_breaches ? *margin_breaches : problems).push_back(std::move(breach));
     }
     return problems;
 }

@@ -8,6 +8,14 @@
 // and gravity, air control, quarter collision, hazards, swimming with its
 // breath, riding vehicles and elevators) over many jumps and walks, ignoring
 // enemies, and reports every cage, letter and boss it never comes near.
+//
+// Then the margin rules: the same search with every needed move asked to
+// leave room to spare (a jump 8 pixels lower, six take-off frames in a row,
+// nothing touched on the way into a hazard, elevators caught where they are
+// at that frame); what only the plain search reaches is a breach, reported
+// at the move that lacks the room. A vehicle the way needs must not wait
+// near enemies, and an elevator the way needs must leave a way back after a
+// miss.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +60,13 @@ struct Reach {
 };
 
 // Problems of one level, each a full message; empty when the level is fine.
-std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr);
+// The margin rules (every needed move has room to spare: 8 pixels of height
+// beyond what a jump needs, 6 frames in a row to take off from or to catch
+// an elevator in, nothing touched only on a move into a hazard, no fighting
+// where a needed vehicle or elevator waits) are problems too, unless
+// margin_breaches is given: then they go there.
+std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr,
+                                    std::vector<std::string>* margin_breaches = nullptr);
 
 // The path of every elevator as the game moves them (in map pixels), in
 // the order the game creates them; for tests and pictures.
@@ -81,5 +95,7 @@ struct JumpShape {
     float rise_pixels = 0;
 };
 JumpShape MeasureJump(const Physics& physics);
+// The same for the jump the margin rules allow: 8 pixels lower.
+JumpShape MeasureMarginJump(const Physics& physics);
 
 }  // namespace levels

@@ -2,6 +2,10 @@
 // reads it; messages point into the level sources when they are given.
 //
 //   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]
+//              [--margins-as-warnings]
+//
+// --margins-as-warnings prints breaches of the margin rules (room to spare
+// on every needed move) as warnings that do not fail the check.
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -19,15 +23,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string stamp, tables;
     int only = 0;
+    bool margin_warnings = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (a == "--tables" && i + 1 < argc) tables = argv[++i];
         else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
+        else if (a == "--margins-as-warnings") margin_warnings = true;
         else args.push_back(a);
     }
     if (args.size() != 1 && args.size() != 3) {
-        std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]\n");
+        std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]"
+                             " [--margins-as-warnings]\n");
         return 2;
     }
     const std::string game = args[0];
@@ -65,14 +72,19 @@ int main(int argc, char** argv) {
             inputs.push_back(std::move(in));
         }
         // The levels are independent: check them side by side.
+        std::vector<std::vector<std::string>> warnings(inputs.size());
         std::vector<std::future<std::vector<std::string>>> results;
-        for (const auto& in : inputs)
-            results.push_back(std::async(std::launch::async, [&in, &physics] { return levels::CheckLevel(in, physics); }));
-        for (auto& r : results)
-            for (const std::string& problem : r.get()) {
+        for (size_t i = 0; i < inputs.size(); ++i)
+            results.push_back(std::async(std::launch::async, [&, i] {
+                return levels::CheckLevel(inputs[i], physics, nullptr, margin_warnings ? &warnings[i] : nullptr);
+            }));
+        for (size_t i = 0; i < results.size(); ++i) {
+            for (const std::string& problem : results[i].get()) {
                 std::fprintf(stderr, "%s\n", problem.c_str());
                 ++failures;
             }
+            for (const std::string& w : warnings[i]) std::fprintf(stderr, "%s (warning)\n", w.c_str());
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -133,37 +133,37 @@ TEST_F(Core, APlayerMadeInMidAirSavesItsCheckpointAsRiding) {
 
 // ---- invincibility, deaths ----
 
-TEST_F(Core, ThreeSecondsOfInvincibilityAfterSpawning) {
+TEST_F(Core, ThreeSecondsOfInvincibilityAfterSpawningLast180Frames) {
+    // 3 counted down by 1/60 in single precision is still above 0 after 180
+    // steps (2.2e-6) and drops below it on the 181st: a deadly enemy touching
+    // the player from the start kills it on frame 181, not before.
     usemap(openmap());
     setkind(1, {.deadly = 1});
     auto p = spawn(0, cx(5), 304);
     spawn(1, cx(5) + 10, 304)->walkingdir = 0;
-    int count = 0;
-    while (p->health > 0 && count < 400) {
+    for (int f = 1; f <= 180; ++f) {
         frame();
-        ++count;
+        ASSERT_GT(p->health, 0) << "frame " << f;
     }
-    EXPECT_GE(count, 180);
-    EXPECT_LE(count, 182);
+    EXPECT_GT(p->invincible, 0.0f);
+    frame();
+    EXPECT_EQ(p->health, 0);
 }
 
-TEST_F(Core, InvincibilityAfterAHitWearsOffAfterAQuarterSecond) {
+TEST_F(Core, InvincibilityAfterAHitLasts15Frames) {
+    // 0.25 counted down by 1/60 is 1.1e-8 after 15 steps and below 0 after 16.
     usemap(openmap());
     setkind(1, {.health = 5});
     auto e = spawn(1, cx(5), 304);
     e->invincible = 0.25f;  // as a surviving hit leaves it
-    int count = 0;
-    while (e->invincible > 0) {
+    for (int f = 0; f <= 15; ++f) {
+        if (f > 0) frame();
         e->kill();
-        EXPECT_EQ(e->health, 5);
-        frame();
-        ++count;
+        ASSERT_EQ(e->health, 5) << "after frame " << f;
     }
-    // A quarter of a second, give or take the rounding of the countdown.
-    EXPECT_GE(count, 15);
-    EXPECT_LE(count, 16);
+    frame();
     e->kill();
-    EXPECT_EQ(e->health, 0);
+    EXPECT_EQ(e->health, 0) << "after frame 16";
 }
 
 struct TouchCase {
@@ -466,27 +466,40 @@ TEST_F(Riding, MountingAtTheSeatAndJumpingOff) {
     EXPECT_GT(count, 20);
 }
 
-TEST_F(Riding, VehicleoffHoldsWhileWithin48Pixels) {
+TEST_F(Riding, VehicleoffClearsOnlyAt48PixelsAway) {
+    // After a jump-off, one frame 47 pixels from the vehicle (on either side)
+    // keeps the player from mounting again; one frame at 48 allows it.
     auto p = spawnplayer(cx(8), 136);
     frame();
+    ASSERT_EQ(p->vehicle, v);
     press(kJump);
     frame();
     release(kJump);
-    // Back on the seat at once: still within the 48 box, so no mount.
-    p->x = static_cast<float>(cx(8));
-    p->y = 136;
-    p->yspeed = -1;
-    frame();
-    EXPECT_EQ(p->vehicle, nullptr);
-    // 48 pixels away on one axis for a frame clears it.
-    p->x = static_cast<float>(cx(8) + 48);
-    p->yspeed = -1;
-    frame();
-    EXPECT_EQ(p->vehicleoff, 0);
-    p->x = static_cast<float>(cx(8));
-    p->y = 136;
-    p->yspeed = -1;
-    frame();
+    ASSERT_EQ(p->vehicle, nullptr);
+    auto at = [&](float dx, float dy) {
+        p->x = v->x + dx;
+        p->y = v->y + dy;
+        p->xspeed = 0;
+        p->yspeed = -1;  // rising: lands on nothing this frame
+        frame();
+    };
+    struct Step {
+        float dx, dy;
+        int vehicleoff;  // after the frame
+        bool riding;
+    };
+    const Step steps[] = {
+        {0, -24, 1, false},   // back on the seat at once: within the box, no mount
+        {47, -24, 1, false},  {-47, -24, 1, false}, {0, -24, 1, false},
+        {48, -24, 0, false},  // a frame clear of the box
+        {0, -24, 0, true},    // now the seat takes it
+    };
+    for (const Step& st : steps) {
+        at(st.dx, st.dy);
+        SCOPED_TRACE(std::to_string(st.dx) + ", " + std::to_string(st.dy));
+        EXPECT_EQ(p->vehicleoff, st.vehicleoff);
+        EXPECT_EQ(p->vehicle != nullptr, st.riding);
+    }
     EXPECT_EQ(p->vehicle, v);
 }
 

@@ -2,6 +2,7 @@
 // win tests, the fade, the exit sounds, the pause menu and the level list.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -191,6 +192,51 @@ TEST_F(Play, APlayerLostWithLivesLeftReappearsAtTheOlderCheckpoint) {
     EXPECT_EQ(seen_[playframe(6)].lives, 1);
     EXPECT_EQ(seen_[playframe(6)].levelexit, 0);
     EXPECT_EQ(seen_[playframe(5)].lives, 2);
+}
+
+TEST_F(Play, CheckpointsRecordedByWalkingBringThePlayerBackToTheOlderOne) {
+    // The player walks right at 2 pixels a frame from x 80 along a floor;
+    // every 320 pixels from the latest checkpoint it records a new one (x
+    // 400, 720, 1040). A hazard at column 40 then costs a life, and the
+    // pibbit reappears at the older of the two rows.
+    layout_ = MapLayout(60, 20);
+    layout_.terrainrows(19, 19, kSolid).object(2, 18, 1).terrain(40, 18, kHazard);
+    setlevel(2, -1);
+    game::currentlives = 2;
+    backend->key_down(kIntro, 39);  // the bound right key, held
+    std::shared_ptr<game::typ_actor> walker, second;
+    std::vector<std::array<int, 6>> rows_seen;  // each change of the rows
+    int64_t died = -1;
+    EXPECT_THROW(play(2,
+                      [&](int64_t frame) {
+                          const std::array<int, 6> rows = {
+                              game::checkpoint[0][0], game::checkpoint[0][1], game::checkpoint[0][2],
+                              game::checkpoint[1][0], game::checkpoint[1][1], game::checkpoint[1][2]};
+                          if (rows_seen.empty() || rows_seen.back() != rows) rows_seen.push_back(rows);
+                          if (!walker) walker = game::player;
+                          if (died < 0 && walker && walker->health == 0) {
+                              died = frame;
+                              backend->key_up(frame + 1, 39);
+                          }
+                          for (std::shared_ptr<game::typ_actor> a : *game::typ_actor::list)
+                              if (a->typ == 0 && a != walker) second = a;
+                          if (second) throw plat::StopRun{};
+                      }),
+                 plat::StopRun);
+    ASSERT_GE(died, 0);
+    ASSERT_NE(second, nullptr);
+    const std::vector<std::array<int, 6>> expected = {
+        {80, 592, 0, 80, 592, 0},      // the spawn, in both rows
+        {80, 592, 0, 400, 592, 0},     // 320 pixels on
+        {400, 592, 0, 720, 592, 0},
+        {720, 592, 0, 1040, 592, 0},
+        {1040, 592, 0, 720, 592, 0},  // the respawn at the older row saves it again
+    };
+    EXPECT_EQ(rows_seen, expected);
+    EXPECT_EQ(second->x, 720);
+    EXPECT_EQ(second->y, 592);
+    EXPECT_EQ(seen_[died].lives, 2);
+    EXPECT_EQ(game::currentlives, 1);
 }
 
 TEST_F(Play, AMapWithoutAStartSpendsALifeOnTheFirstFrame) {

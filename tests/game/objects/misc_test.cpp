@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "objects_fixture.hpp"
 
@@ -290,14 +292,23 @@ TEST_F(Scenery, AnElevatorMeetingNothingLeavesTheMapForGood) {
 }
 
 TEST_F(Scenery, ElevatorsCarryThePlayerThereAndBack) {
+    // The rider is carried by the platform's speed before the platform's own
+    // update, which on a turning frame does not move. So a horizontal rider
+    // slides 1.5 pixels along the platform at every turn, and keeps that
+    // offset until the next one; a vertical rider stands on the surface
+    // except on the turning frame itself, 1.5 pixels past it.
     struct Case {
         int subtyp;
         int stop1x, stop1y, stop2x, stop2y;
+        std::vector<float> offsets;  // horizontal: x offset after each turn;
+                                     // vertical: y offset on each turning frame
     };
     // A horizontal run turning near x 184 and 416 and a vertical one turning
     // near y 131 and 381, each over a floorless pit.
-    const Case cases[] = {{1, 136, 200, 464, 200}, {0, 300, 104, 300, 424}};
+    const Case cases[] = {{1, 136, 200, 464, 200, {1.5f, 0, 1.5f, 0}},
+                          {0, 300, 104, 300, 424, {1.5f, -1.5f, 1.5f}}};
     for (const Case& c : cases) {
+        SCOPED_TRACE("subtype " + std::to_string(c.subtyp));
         clearobjects();
         data_actors[0][0] = 2;    // speed
         data_actors[0][3] = -1;   // never drowns
@@ -309,23 +320,31 @@ TEST_F(Scenery, ElevatorsCarryThePlayerThereAndBack) {
         const auto p = typ_actor::make(0, 300, 184, nullptr, 0);
         ASSERT_TRUE(p);
         float lo = 1e9f, hi = -1e9f;
-        int turns = 0;
+        size_t turns = 0;
         float lastspeed = e->xspeed + e->yspeed;
         for (int f = 0; f < 600; ++f) {
             frame();
             ASSERT_EQ(p->health, 1) << "frame " << f;
-            EXPECT_NEAR(p->x, e->x, 1.5f) << "frame " << f;
-            EXPECT_NEAR(p->y, e->y - 16, 1.5f) << "frame " << f;
+            const float speed = e->xspeed + e->yspeed;
+            const bool turning = speed != lastspeed;
+            if (turning) ++turns;
+            ASSERT_LE(turns, c.offsets.size()) << "frame " << f;
+            const float dx = p->x - e->x, dy = p->y - (e->y - 16);
+            if (c.subtyp) {
+                ASSERT_EQ(dx, turns ? c.offsets[turns - 1] : 0.0f) << "frame " << f;
+                ASSERT_EQ(dy, 0.0f) << "frame " << f;
+            } else {
+                ASSERT_EQ(dx, 0.0f) << "frame " << f;
+                ASSERT_EQ(dy, turning ? c.offsets[turns - 1] : 0.0f) << "frame " << f;
+            }
             const float pos = c.subtyp ? e->x : e->y;
             lo = std::min(lo, pos);
             hi = std::max(hi, pos);
-            const float speed = e->xspeed + e->yspeed;
-            if (speed != lastspeed) ++turns;
             lastspeed = speed;
         }
-        EXPECT_GE(turns, 2) << "subtype " << c.subtyp;
-        EXPECT_LT(lo, 300 - 50) << "subtype " << c.subtyp;
-        EXPECT_GT(hi, 300 + 50) << "subtype " << c.subtyp;
+        EXPECT_EQ(turns, c.offsets.size());
+        EXPECT_LT(lo, 300 - 50);
+        EXPECT_GT(hi, 300 + 50);
     }
 }
 
