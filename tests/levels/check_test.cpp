@@ -465,6 +465,19 @@ INSTANTIATE_TEST_SUITE_P(
         return s;
     });
 
+TEST(Checker, WithMarginsApartThePlainRulesStillFail) {
+    // A cage out of reach stays a problem; only the margin breach moves to its list.
+    auto p = Climb(3);
+    p[5] = "......................C.";
+    p[6] = "....................####";
+    Text t = Text::Of(p);
+    std::vector<std::string> margins;
+    const auto problems = levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game(), nullptr, &margins);
+    ExpectOne(problems, ObjLine(16, 5, 22), "the pibbit cannot get to this cage from its start");
+    ASSERT_EQ(margins.size(), 1u) << Joined(margins);
+    EXPECT_NE(margins[0].find("needs the last 8 pixels of its height"), std::string::npos) << margins[0];
+}
+
 TEST(Checker, TheJumpWithMarginsRisesEightPixelsLess) {
     // The height rule plays every jump with a smaller impulse under the same
     // gravity, so that it tops out 8 pixels lower.

@@ -627,7 +627,7 @@ private:
             for (int e : boarded_now_) {
                 auto& ends = missed[e];
                 if (o.end == End::Dead) ends.insert({-1, -1});
-                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 8)
+                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 16)
                     ends.insert({o.end == End::Water ? -2 - Trunc(o.at.x) : Trunc(o.at.x), Trunc(o.at.y)});
             }
             boarded_now_.clear();
@@ -958,7 +958,7 @@ private:
                 if (l.period > 0 && all < n) all = std::lcm(all, static_cast<long>(l.period));
             for (const Lift& l : lifts_)
                 if (l.period == 0) all = n;
-            const int round = lifts_[e].period > 0 ? lifts_[e].period : n;
+            const int round = lifts_[e].period > 0 ? lifts_[e].period : std::max(n, 1);
             shape_.rounds = static_cast<int>(std::min<long>(all, n) / round);
             shape_.round = round;
             n = round;
