@@ -123,6 +123,12 @@ bool EndsTruncated(const Stream& s) {
     return !last_closes;
 }
 
+// The longest sound kept, in frames at the mixer rate: 20 minutes. A very
+// low sample rate multiplies a file's frames when they are brought to the
+// mixer rate (a few kilobytes at 1 Hz would become gigabytes), so the limit
+// is applied to the input as it is decoded, before anything is resampled.
+constexpr int64_t kMaxSoundFrames = int64_t{detail::kMixerRate} * 60 * 20;
+
 // Decodes the whole file; on failure returns null with `why` set.
 Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
     Stream source = stream;
@@ -163,9 +169,13 @@ Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
         return nullptr;
     }
 
+    // Input frames that stay within kMaxSoundFrames at the mixer rate.
+    const int64_t max_frames = kMaxSoundFrames * rate / detail::kMixerRate;
     std::vector<int16_t> pcm;
     const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0 && total < (int64_t{1} << 28)) pcm.reserve(static_cast<size_t>(total) * channels);
+    // The total comes from the file's last page and may lie; it only sizes
+    // the buffer when it is within the limit.
+    if (total > 0 && total <= max_frames) pcm.reserve(static_cast<size_t>(total) * channels);
     char buffer[8192];
     int section = 0;
     for (;;) {
@@ -179,6 +189,10 @@ Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
         const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
         for (long i = 0; i + 1 < n; i += 2)
             pcm.push_back(static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8))));
+        if (static_cast<int64_t>(pcm.size()) / channels > max_frames) {
+            why = "is too long: more than 20 minutes at " + std::to_string(rate) + " Hz";
+            return nullptr;
+        }
     }
     if (EndsTruncated(stream)) {
         why = "is truncated";
