@@ -5,14 +5,30 @@
 // placed as a scrolled level places them), two full layers of 32 x 32
 // tiles alpha-blended as the map drawing does, and 300 masked 32 x 32
 // sprites, half of them mirrored.
+//
+// Then real frames: the draw calls of frames of several shipped levels,
+// taken from the draw journal while the game plays them (with the blend
+// mode, colour, alpha, scale and viewport in force at each call), replayed
+// through both renderers.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "core/image_data.hpp"
+#include "game/globals.hpp"
+#include "game/level_loop.hpp"
+#include "game/startup.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
+#include "plat/journal.hpp"
 #include "plat/platform.hpp"
 
 namespace {
@@ -190,6 +206,233 @@ void BM_FrameSdl2SoftwareRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameSdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
 
+// ---- real frames of shipped levels ---------------------------------------------
+
+constexpr int kIntroFrames = 91;
+
+struct CapturedFrames {
+    std::vector<std::vector<plat::DrawCall>> frames;
+    std::string levels;  // which levels they came from, for the report
+    int64_t calls = 0;
+};
+
+CapturedFrames& Captured() {
+    static CapturedFrames captured;
+    return captured;
+}
+
+// Plays each level headless from the game's folder, running right and
+// jumping, and keeps the draw calls of a few frames of play.
+void CaptureLevelFrames() {
+    namespace fs = std::filesystem;
+    const fs::path dir = BRACKENWYN_GAME_DIR;
+    if (!fs::exists(dir / "data" / "levels.dat")) return;
+    CapturedFrames& out = Captured();
+    const int wanted[] = {kIntroFrames + 20, kIntroFrames + 80, kIntroFrames + 140, kIntroFrames + 200};
+    for (int level : {1, 4, 7, 10, 13, 16}) {
+        if (!fs::exists(dir / "data" / "levels" / (std::to_string(level) + ".fmp"))) continue;
+        game::ResetGlobals();
+        plat::HeadlessConfig config;
+        config.root = dir.string();
+        config.keep_frames = 0;
+        config.max_frames = kIntroFrames + 400;
+        plat::HeadlessBackend& backend = plat::InstallHeadless(config);
+        game::startup();
+        game::currentlives = 1000;
+        plat::GetJournal().reset();
+        plat::GetJournal().enabled = true;
+        backend.key_down(kIntroFrames, 39);
+        for (int f = kIntroFrames + 30; f < kIntroFrames + 300; f += 60) backend.tap(f, 88);
+        size_t taken = 0;
+        backend.on_present = [&](int64_t frame) {
+            plat::Journal& journal = plat::GetJournal();
+            if (taken < std::size(wanted) && frame == wanted[taken] && !journal.frames.empty()) {
+                out.frames.push_back(journal.frames.back());
+                out.calls += static_cast<int64_t>(journal.frames.back().size());
+                ++taken;
+            }
+            journal.frames.clear();
+            if (taken == std::size(wanted)) throw plat::StopRun{};
+        };
+        try {
+            game::playlevel(level);
+        } catch (const plat::StopRun&) {
+        } catch (const plat::RunLimitReached&) {
+        }
+        backend.on_present = nullptr;
+        if (taken > 0) out.levels += (out.levels.empty() ? "" : ",") + std::to_string(level);
+    }
+    plat::GetJournal().reset();
+    game::ResetGlobals();
+}
+
+void ReplayOurs(const std::vector<plat::DrawCall>& frame) {
+    for (const plat::DrawCall& d : frame) {
+        plat::SetViewport(d.vx, d.vy, d.vw, d.vh);
+        if (d.kind == plat::DrawCall::kCls) {
+            plat::Cls();
+            continue;
+        }
+        plat::SetBlend(d.blend);
+        plat::SetColor(d.r, d.g, d.b);
+        plat::SetAlpha(d.alpha);
+        plat::SetScale(d.sx, d.sy);
+        if (d.kind == plat::DrawCall::kRect) plat::DrawRect(d.x, d.y, d.w, d.h);
+        else plat::DrawImage(d.handle, d.x, d.y, d.frame);
+    }
+}
+
+void BM_LevelFramesOurs(benchmark::State& state) {
+    const CapturedFrames& c = Captured();
+    if (c.frames.empty()) {
+        state.SkipWithError("no shipped levels to take frames from");
+        return;
+    }
+    plat::InstallHeadless({.journal = false});
+    plat::Graphics(640, 480, 0, 60, 0);
+    for (auto _ : state) {
+        for (const auto& frame : c.frames) ReplayOurs(frame);
+        benchmark::DoNotOptimize(plat::BackBufferView().pixel(320, 240));
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.frames.size()));
+    state.counters["us/frame"] = benchmark::Counter(
+        static_cast<double>(c.frames.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert,
+        benchmark::Counter::kIs1000);
+    state.SetLabel(std::to_string(c.frames.size()) + " frames of levels " + c.levels + ", " +
+                   std::to_string(c.calls) + " calls");
+    plat::EndGraphics();
+}
+
+// One SDL texture per frame of each image the frames draw.
+class SdlImages {
+public:
+    explicit SdlImages(SDL_Renderer* r) : r_(r) {}
+    ~SdlImages() {
+        for (auto& [key, t] : textures_) SDL_DestroyTexture(t);
+    }
+    SDL_Texture* get(const plat::Image& image, int frame) {
+        const auto key = std::make_pair(image.get(), frame);
+        auto it = textures_.find(key);
+        if (it != textures_.end()) return it->second;
+        SDL_Texture* t = nullptr;
+        if (plat::Pixmap pm = plat::LockImage(image, frame)) {
+            const int w = plat::ImageWidth(image), h = plat::ImageHeight(image);
+            std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) px[static_cast<size_t>(y) * w + x] = plat::ReadPixel(pm, x, y);
+            plat::UnlockImage(image, frame);
+            t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+            if (t) SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+        }
+        textures_[key] = t;
+        return t;
+    }
+
+private:
+    SDL_Renderer* r_;
+    std::map<std::pair<const void*, int>, SDL_Texture*> textures_;
+};
+
+Uint8 Byte(int v) { return static_cast<Uint8>(std::clamp(v, 0, 255)); }
+Uint8 AlphaByte(float a) { return static_cast<Uint8>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f)); }
+
+// The nearest SDL2 equivalent of each call: solid as no blending, mask and
+// alpha as blending, colour and alpha as texture modulation, the scale as
+// the destination size and flips, the viewport as the clip rectangle.
+void ReplaySdl2(SDL_Renderer* r, SdlImages& images, const std::vector<plat::DrawCall>& frame) {
+    for (const plat::DrawCall& d : frame) {
+        if (d.kind == plat::DrawCall::kCls) {
+            SDL_RenderSetClipRect(r, nullptr);
+            SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+            SDL_RenderClear(r);
+            continue;
+        }
+        const SDL_Rect clip{d.vx, d.vy, d.vw, d.vh};
+        SDL_RenderSetClipRect(r, &clip);
+        const SDL_BlendMode mode = d.blend == 2 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+        if (d.kind == plat::DrawCall::kRect) {
+            SDL_SetRenderDrawBlendMode(r, mode);
+            SDL_SetRenderDrawColor(r, Byte(d.r), Byte(d.g), Byte(d.b), AlphaByte(d.alpha));
+            const float w = d.w * d.sx, h = d.h * d.sy;
+            const SDL_FRect rect{std::min(d.x, d.x + w), std::min(d.y, d.y + h), std::fabs(w), std::fabs(h)};
+            SDL_RenderFillRectF(r, &rect);
+            continue;
+        }
+        SDL_Texture* t = images.get(d.handle, d.frame);
+        if (!t) continue;
+        SDL_SetTextureBlendMode(t, mode);
+        SDL_SetTextureColorMod(t, Byte(d.r), Byte(d.g), Byte(d.b));
+        SDL_SetTextureAlphaMod(t, AlphaByte(d.alpha));
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        const float hx = d.handle->handle_x, hy = d.handle->handle_y;
+        const float ax = d.x - hx * d.sx, ay = d.y - hy * d.sy;
+        const float bx = ax + static_cast<float>(w) * d.sx, by = ay + static_cast<float>(h) * d.sy;
+        const SDL_FRect dst{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
+        const int flip = (d.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.sy < 0 ? SDL_FLIP_VERTICAL : 0);
+        SDL_RenderCopyExF(r, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    }
+}
+
+void BM_LevelFramesSdl2(benchmark::State& state) {
+    const CapturedFrames& c = Captured();
+    if (c.frames.empty()) {
+        state.SkipWithError("no shipped levels to take frames from");
+        return;
+    }
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* r = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+    if (!r) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        SdlImages images(r);
+        for (const auto& frame : c.frames) ReplaySdl2(r, images, frame);  // make every texture first
+        SDL_RenderFlush(r);
+        for (auto _ : state) {
+            for (const auto& frame : c.frames) {
+                ReplaySdl2(r, images, frame);
+                SDL_RenderFlush(r);
+            }
+            benchmark::DoNotOptimize(static_cast<const uint32_t*>(target->pixels)[240 * 640 + 320]);
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(c.frames.size()));
+        state.counters["us/frame"] = benchmark::Counter(
+            static_cast<double>(c.frames.size()),
+            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    }
+    SDL_DestroyRenderer(r);
+    SDL_FreeSurface(target);
+}
+
+BENCHMARK(BM_LevelFramesOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFramesSdl2)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    CaptureLevelFrames();
+    if (const char* only = getenv("ONLY")) {
+      for (auto& f : Captured().frames) {
+        std::vector<plat::DrawCall> keep;
+        for (auto& d : f) { bool back = d.image.find("backdrops") != std::string::npos; bool tile = d.kind == 1 && d.image.empty();
+          bool k = d.kind == 0 || (only[0]=='b' && back) || (only[0]=='t' && tile) || (only[0]=='o' && !back && !tile) || (only[0]=='n' && !back);
+          if (only[0]=='B' && d.kind==1 && d.image.find("bg")!=std::string::npos) k = true;
+          if (only[0]=='T' && (tile || (d.kind==1 && d.image.find("bg")!=std::string::npos))) k = true;
+          if (k) keep.push_back(d); }
+        f = keep;
+      }
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (!Captured().frames.empty()) {
+        std::printf("real frames: %zu frames of levels %s, %lld draw calls\n", Captured().frames.size(),
+                    Captured().levels.c_str(), static_cast<long long>(Captured().calls));
+    }
+    return 0;
+}

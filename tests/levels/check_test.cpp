@@ -319,4 +319,171 @@ TEST(Checker, BreathLimitsHowDeepThePibbitCanDive) {
     EXPECT_TRUE(check().empty()) << Joined(check());
 }
 
+
+// The margin rules: a move the way needs must have room to spare. Each case
+// is a broken fixture (one breach, saying that) or its mended twin (none).
+struct MarginCase {
+    const char* what;
+    std::vector<std::string> picture;
+    std::vector<std::string> objects;  // elevators and stops, drawn apart
+    const char* breach;                // nullptr: the level passes
+};
+
+void PrintTo(const MarginCase& m, std::ostream* os) { *os << m.what; }
+
+class Margins : public ::testing::TestWithParam<MarginCase> {};
+
+// A 16-row field with the start at the left and a cage, changed by edit.
+template <class Edit>
+std::vector<std::string> Scene(int w, Edit edit) {
+    auto p = Field(w, 16);
+    p[13][1] = 'P';
+    edit(p);
+    return p;
+}
+
+std::vector<std::string> Climb(int cells) {
+    return Scene(24, [&](auto& p) {
+        for (int r = 14 - cells; r < 14; ++r) p[r].replace(18, 6, "######");
+        p[13 - cells][21] = 'C';
+    });
+}
+
+std::vector<std::string> CageOnLedge(int up) {
+    return Scene(24, [&](auto& p) {
+        p[14 - up].replace(10, 5, "=====");
+        p[13 - up][12] = 'C';
+        p[13][22] = 'C';
+    });
+}
+
+std::vector<std::string> GapDown(int gap) {
+    return Scene(30, [&](auto& p) {
+        for (int r = 12; r < 14; ++r) p[r].replace(0, 8, "########");
+        p[13][1] = '.';
+        p[11][1] = 'P';
+        p[14].replace(8, gap, std::string(gap, 'L'));
+        p[15].replace(8, gap, std::string(gap, 'L'));
+        p[13][26] = 'C';
+    });
+}
+
+std::vector<std::string> CageOverThorns(int bed) {
+    return Scene(24, [&](auto& p) {
+        p[13].replace(bed == 7 ? 8 : 9, bed, std::string(bed, '^'));
+        p[11][10] = 'C';
+    });
+}
+
+std::vector<std::string> Balloons(int n) {
+    return Scene(24, [&](auto& p) {
+        p[4] = "....................####";
+        p[3][22] = 'C';
+        p[12][6] = 'V';
+        if (n == 2) p[12][10] = 'V';
+        p[13][14] = '1';
+    });
+}
+
+std::vector<std::string> PitUnderElevator(int depth) {
+    std::vector<std::string> p(16, std::string(24, '.'));
+    for (int r = 6; r < 16; ++r) p[r] = r < 6 + depth ? "########........########" : std::string(24, '#');
+    p[5][1] = 'P';
+    p[5][20] = 'C';
+    return p;
+}
+
+std::vector<std::string> Rows(int at, const std::string& row) {
+    std::vector<std::string> o(16);
+    o[static_cast<size_t>(at)] = row;
+    return o;
+}
+
+std::vector<std::string> LavaLake() {
+    std::vector<std::string> p(16, std::string(40, '.'));
+    p[14] = p[15] = "####" + std::string(27, 'L') + std::string(9, '#');
+    p[13][1] = 'P';
+    p[13][38] = 'C';
+    return p;
+}
+
+// Two horizontal elevators across the lake, alike but for where they start,
+// their stops k cells apart.
+std::vector<std::string> TwoElevators(int k) {
+    std::string row(40, '.');
+    row[3] = '+';
+    row[5] = '-';
+    row[15] = '+';
+    row[static_cast<size_t>(15 + k)] = '+';
+    row[static_cast<size_t>(25 + k)] = '-';
+    row[static_cast<size_t>(27 + k)] = '+';
+    return Rows(14, row);
+}
+
+TEST_P(Margins, NeededMovesLeaveRoomToSpare) {
+    const MarginCase& m = GetParam();
+    Text t = Text::Of(m.picture);
+    for (size_t r = 0; r < m.objects.size(); ++r)
+        if (!m.objects[r].empty()) t.objects[r] = m.objects[r];
+    const levels::CheckInput in = levels::CheckInputOf(t.parse("fix.lvl"));
+    std::vector<std::string> margins;
+    const auto problems = levels::CheckLevel(in, Game(), nullptr, &margins);
+    EXPECT_TRUE(problems.empty()) << "the plain rules pass either way:\n" << Joined(problems);
+    if (!m.breach) {
+        EXPECT_TRUE(margins.empty()) << Joined(margins);
+        return;
+    }
+    ASSERT_EQ(margins.size(), 1u) << Joined(margins);
+    EXPECT_EQ(margins[0].rfind("fix.lvl:", 0), 0u) << margins[0];
+    EXPECT_NE(margins[0].find(m.breach), std::string::npos) << margins[0];
+    // Without the list the breach is a problem like any other.
+    EXPECT_EQ(levels::CheckLevel(in, Game()), margins);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Margins,
+    ::testing::Values(
+        MarginCase{"a climb of three cells", Climb(3), {}, "needs the last 8 pixels of its height"},
+        MarginCase{"a climb of two cells", Climb(2), {}, nullptr},
+        MarginCase{"a cage on a ledge four up", CageOnLedge(4), {}, "touches the cage at fix.lvl:38:13 needs the last 8 pixels"},
+        MarginCase{"a cage on a ledge three up", CageOnLedge(3), {}, nullptr},
+        MarginCase{"a leap of six down two", GapDown(6), {}, "works only when started within 1 frame in a row (6 wanted)"},
+        MarginCase{"a leap of five down two", GapDown(5), {}, nullptr},
+        MarginCase{"a cage over seven thorns", CageOverThorns(7), {}, "touched only on a move that ends in a hazard"},
+        MarginCase{"a cage over three thorns", CageOverThorns(3), {}, nullptr},
+        MarginCase{"one balloon near a beetle", Balloons(1), {}, "this balloon is the only way to the cage"},
+        MarginCase{"two balloons near a beetle", Balloons(2), {}, nullptr},
+        MarginCase{"an elevator over a deep pit", PitUnderElevator(8), Rows(6, "........+.-.....+"),
+                   "misses it lands at fix.lvl:42:12 with no way back"},
+        MarginCase{"an elevator over a shallow pit", PitUnderElevator(2), Rows(6, "........+.-.....+"), nullptr},
+        MarginCase{"elevator ends six cells apart", LavaLake(), TwoElevators(3), "catching the elevator of fix.lvl:43:29"},
+        MarginCase{"elevator ends four cells apart", LavaLake(), TwoElevators(1), nullptr}),
+    [](const ::testing::TestParamInfo<MarginCase>& info) {
+        std::string s = info.param.what;
+        for (char& c : s)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return s;
+    });
+
+TEST(Checker, WithMarginsApartThePlainRulesStillFail) {
+    // A cage out of reach stays a problem; only the margin breach moves to its list.
+    auto p = Climb(3);
+    p[5] = "......................C.";
+    p[6] = "....................####";
+    Text t = Text::Of(p);
+    std::vector<std::string> margins;
+    const auto problems = levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game(), nullptr, &margins);
+    ExpectOne(problems, ObjLine(16, 5, 22), "the pibbit cannot get to this cage from its start");
+    ASSERT_EQ(margins.size(), 1u) << Joined(margins);
+    EXPECT_NE(margins[0].find("needs the last 8 pixels of its height"), std::string::npos) << margins[0];
+}
+
+TEST(Checker, TheJumpWithMarginsRisesEightPixelsLess) {
+    // The height rule plays every jump with a smaller impulse under the same
+    // gravity, so that it tops out 8 pixels lower.
+    const levels::JumpShape game = levels::MeasureJump(Game()), margin = levels::MeasureMarginJump(Game());
+    EXPECT_NEAR(game.rise_pixels - margin.rise_pixels, 8, 0.05);
+    EXPECT_LE(margin.rise_frames, game.rise_frames);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <sstream>
 
@@ -301,6 +302,20 @@ public:
 
     std::vector<Target> targets;
     std::vector<int> vehicles_ridden;  // target indices, in the order first reached
+    // Without margins, per elevator: where moves that could catch it end when
+    // they miss it, (x, y) standing, (-2 - x, y) swimming, (-1, -1) dead.
+    std::map<int, std::set<std::pair<int, int>>> missed;
+
+    // Whether the pibbit standing or swimming at (x, y) gets onto elevator e.
+    bool boards(float x, float y, bool water, int e) {
+        stop_at_lift_ = e;
+        if (water)
+            addwater(x, y);
+        else
+            addstanding(x, y);
+        drain();
+        return rode_.count(e) > 0;
+    }
     Reach reach_;
 
 private:
@@ -509,7 +524,10 @@ private:
                     const int zone = cellof(b.x, b.y + 16);
                     if (zone >= 0 && elevator_zone_[zone] >= 0 && elevator_zone_[zone] != s.self) {
                         if (!m_.on)
+                        {
                             addlift(elevator_zone_[zone]);
+                            boarded_now_.push_back(elevator_zone_[zone]);
+                        }
                         else
                             o.boardings.emplace_back(elevator_zone_[zone], kAnyTime);
                     }
@@ -604,7 +622,17 @@ private:
     void attempt(StartAt start, Dir dir, Held held, int first_frame_standing_ok, bool windowed) {
         const Start s0 = start(0);
         const Outcome o = play(s0, dir, held, first_frame_standing_ok);
-        if (!m_.on) return;
+        if (!m_.on) {
+            // The place a move ends when it misses the elevators it could catch.
+            for (int e : boarded_now_) {
+                auto& ends = missed[e];
+                if (o.end == End::Dead) ends.insert({-1, -1});
+                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 8)
+                    ends.insert({o.end == End::Water ? -2 - Trunc(o.at.x) : Trunc(o.at.x), Trunc(o.at.y)});
+            }
+            boarded_now_.clear();
+            return;
+        }
         move_via_ = -1;
         move_ = &o;
         move_from_ = s0.b;
@@ -663,6 +691,7 @@ private:
                 common.swap(keep);
             }
             if (!all) continue;
+            if (alike && o.end == End::Lift && shape_.e >= 0 && !everyround(o.lift)) alike = false;
             land = land || alike;
             touched.insert(touched.end(), common.begin(), common.end());
             if (land) break;
@@ -918,8 +947,22 @@ private:
     void ride(int e) {
         const auto& path = elevators_[e].path;
         const bool timed = m_.on && m_.timing;
-        const int self = m_.on ? e : -1;
-        const int n = timed && lifts_[e].period > 0 ? lifts_[e].period : static_cast<int>(path.size());
+        const int self = e;
+        // With timing: one round of this elevator, and a jump to another one
+        // must work in every round until all are back in step (their phases
+        // differ from round to round), within the track.
+        int n = static_cast<int>(path.size());
+        if (timed) {
+            long all = 1;
+            for (const Lift& l : lifts_)
+                if (l.period > 0 && all < n) all = std::lcm(all, static_cast<long>(l.period));
+            for (const Lift& l : lifts_)
+                if (l.period == 0) all = n;
+            const int round = lifts_[e].period > 0 ? lifts_[e].period : std::max(n, 1);
+            shape_.rounds = static_cast<int>(std::min<long>(all, n) / round);
+            shape_.round = round;
+            n = round;
+        }
         const int step = timed ? kWindow : 8;
         for (int i = 0; i < n; i += step) {
             const auto [ex, ey] = path[static_cast<size_t>(i)];
@@ -947,8 +990,14 @@ private:
                         mover_->jump(s.b);
                         return s;
                     };
-                    for (int until : {1 << 20, 16})
+                    for (int until : {1 << 20, 16}) {
+                        shape_.e = timed ? e : -1;
+                        shape_.off = off;
+                        shape_.d = d;
+                        shape_.until = until;
                         attempt(start, [&](int f) { return f < until ? d : 0; }, [](int) { return true; }, 1, true);
+                        shape_.e = -1;
+                    }
                 }
             }
             // walking off either end
@@ -959,6 +1008,61 @@ private:
                 move(b, [&](int) { return d; }, [](int) { return false; }, 1, t0, self);
             }
         }
+    }
+
+    // The jump off an elevator being tried, for checking it in other rounds.
+    struct RideShape {
+        int e = -1;  // the elevator ridden, -1 none
+        float off = 0;
+        int d = 0, until = 0;
+        int round = 0, rounds = 1;
+    };
+    RideShape shape_;
+    std::map<std::tuple<int, int, int, int, int>, bool> everyround_;
+
+    // Whether the jump off the ridden elevator lands on elevator `to` within
+    // kWindow take-off frames in a row in every round.
+    bool everyround(int to) {
+        const RideShape sh = shape_;
+        const auto key = std::make_tuple(sh.e, to, Trunc(sh.off), sh.d, sh.until);
+        if (auto it = everyround_.find(key); it != everyround_.end()) return it->second;
+        const auto& path = elevators_[static_cast<size_t>(sh.e)].path;
+        std::map<int, bool> got;
+        auto lands = [&](int t) {
+            if (auto it = got.find(t); it != got.end()) return it->second;
+            Start s;
+            const int j = when(sh.e, t);
+            bool ok = false;
+            if (j >= 0) {
+                s.b.x = path[static_cast<size_t>(j)].first + sh.off;
+                s.b.y = path[static_cast<size_t>(j)].second - 16;
+                s.b.xspeed = static_cast<float>(sh.d) * p_.speed;
+                mover_->jump(s.b);
+                s.t0 = t;
+                s.self = sh.e;
+                s.ok = true;
+                if (!world_.wallcollide(0, s.b.x, s.b.y, kSolidBlock, 0) && !world_.wallcollide(1, s.b.x, s.b.y, kSolidBlock, 0)) {
+                    Outcome o = play(s, [&](int f) { return f < sh.until ? sh.d : 0; }, [](int) { return true; }, 1);
+                    ok = o.end == End::Lift && o.lift == to;
+                }
+            }
+            got[t] = ok;
+            return ok;
+        };
+        bool all = true;
+        for (int k = 1; k < sh.rounds && all; ++k) {
+            bool found = false;
+            for (int t = k * sh.round; t < (k + 1) * sh.round && !found; t += kWindow) {
+                if (!lands(t)) continue;
+                int lo = t, hi = t;
+                while (hi - lo + 1 < kWindow && lands(lo - 1)) --lo;
+                while (hi - lo + 1 < kWindow && lands(hi + 1)) ++hi;
+                found = hi - lo + 1 >= kWindow;
+            }
+            all = found;
+        }
+        everyround_[key] = all;
+        return all;
     }
 
     const CheckInput& in_;
@@ -983,6 +1087,8 @@ private:
     std::deque<Place> stand_, water_, ride_, lift_;
     std::vector<Place> expanded_;  // in the order gone on from
     bool relaxing_ = false;
+    int stop_at_lift_ = -1;  // drain stops once this elevator is boarded
+    std::vector<int> boarded_now_;  // elevators the move being played could catch
     size_t relaxed_upto_ = 0;  // expanded_ before this have been relaxed from
     Rule rule_ = Rule::Several;
     Place from_;            // the place being gone on from
@@ -993,6 +1099,7 @@ private:
 
     void drain() {
         while (!stand_.empty() || !water_.empty() || !ride_.empty() || !lift_.empty()) {
+            if (stop_at_lift_ >= 0 && rode_.count(stop_at_lift_)) return;
             std::deque<Place>& q = !stand_.empty() ? stand_ : !water_.empty() ? water_ : !ride_.empty() ? ride_ : lift_;
             const Place place = q.front();
             q.pop_front();
@@ -1161,21 +1268,27 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
                                VehicleName(t.code) + " or move the fighting away)");
     }
     for (int e : plainsearch.elevators_ridden()) {
+        // Missing an elevator that the way needs must leave a way back to it
+        // (dying counts: the pibbit comes back where it last stood).
         const ElevatorTrack& t = tracks[static_cast<size_t>(e)];
-        // where it waits: the two ends of its path
-        std::pair<int, int> fight{-1, -1};
-        auto lo = std::min_element(t.path.begin(), t.path.end(), [&](auto a, auto b) { return t.vertical ? a.second < b.second : a.first < b.first; });
-        auto hi = std::max_element(t.path.begin(), t.path.end(), [&](auto a, auto b) { return t.vertical ? a.second < b.second : a.first < b.first; });
-        for (auto end : {lo, hi})
-            if (fight.first < 0 && end != t.path.end()) fight = FightingNear(in, Trunc(end->first) / kCell, Trunc(end->second) / kCell);
-        if (fight.first < 0) continue;
+        const auto ends = plainsearch.missed.find(e);
+        if (ends == plainsearch.missed.end() || ends->second.count({-1, -1})) continue;
+        bool back = false;
+        for (const auto& [x, y] : ends->second) {
+            Search again(in, physics, tracks);
+            const bool water = x <= -2;
+            if ((back = again.boards(static_cast<float>(water ? -2 - x : x), static_cast<float>(y), water, e))) break;
+        }
+        if (back) continue;
         Margins m;
         m.without_elevator = e;
-        if (const Target* need = needs(m))
+        if (const Target* need = needs(m)) {
+            const auto& [x, y] = *ends->second.begin();
             here(t.c, t.r, std::string("this ") + (t.vertical ? "vertical" : "horizontal") + " elevator is the only way to the " +
-                               CodeName(need->code) + " at " + in.where(need->c, need->r) + ", and " +
-                               Article(CodeName(in.at(fight.first, fight.second).code)) + " at " + in.where(fight.first, fight.second) +
-                               " is near where it stops: one knock or miss there loses the way (add a second way or move the fighting away)");
+                               CodeName(need->code) + " at " + in.where(need->c, need->r) +
+                               ", and a pibbit that misses it lands at " + cell(static_cast<float>(x <= -2 ? -2 - x : x), static_cast<float>(y)) +
+                               " with no way back to it (add a second way or a way back)");
+        }
     }
     return out;
 }
@@ -1264,6 +1377,8 @@ std::vector<std::pair<float, float>> PlayControls(const CheckInput& in, const Ph
 }
 
 JumpShape MeasureJump(const Physics& physics) { return Rise(physics, physics.jump); }
+
+JumpShape MeasureMarginJump(const Physics& physics) { return Rise(physics, ShorterImpulse(physics)); }
 
 std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach,
                                     std::vector<std::string>* margin_breaches) {

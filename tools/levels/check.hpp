@@ -8,6 +8,14 @@
 // and gravity, air control, quarter collision, hazards, swimming with its
 // breath, riding vehicles and elevators) over many jumps and walks, ignoring
 // enemies, and reports every cage, letter and boss it never comes near.
+//
+// Then the margin rules: the same search with every needed move asked to
+// leave room to spare (a jump 8 pixels lower, six take-off frames in a row,
+// nothing touched on the way into a hazard, elevators caught where they are
+// at that frame); what only the plain search reaches is a breach, reported
+// at the move that lacks the room. A vehicle the way needs must not wait
+// near enemies, and an elevator the way needs must leave a way back after a
+// miss.
 #pragma once
 
 #include <cstdint>
@@ -87,5 +95,7 @@ struct JumpShape {
     float rise_pixels = 0;
 };
 JumpShape MeasureJump(const Physics& physics);
+// The same for the jump the margin rules allow: 8 pixels lower.
+JumpShape MeasureMarginJump(const Physics& physics);
 
 }  // namespace levels

@@ -1,13 +1,18 @@
 // Overview pictures of the compiled levels for review: each whole map drawn
 // by the game's own tile-map code over its backdrop, the objects shown with
 // the game's sprites, elevator paths traced, and a second picture with the
-// places the checker's reachability estimate got to.
+// places the checker's reachability estimate got to. With --keys, the first
+// picture also shows the way the pibbit takes when the level's stored key
+// script (NN-name.keys in that folder of level sources) is played through
+// the game: a white trail, and a red cross wherever a life was lost.
 //
-//   leveloverview <game folder> <output folder> [--tables <folder>]
+//   leveloverview <game folder> <output folder> [--tables <folder>] [--keys <folder>]
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <cstdlib>
 #include <string>
 
 #include "check.hpp"
@@ -15,6 +20,7 @@
 #include "level_source.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
+#include "pilot_run.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
 
@@ -83,17 +89,78 @@ void DrawObjects(MappyMap& map, int level, const Sprites& s) {
         }
 }
 
+void Dot(float x, float y, float size) { plat::DrawRect(x - size / 2, y - size / 2, size, size); }
+
+// The pibbit's way through a level, as a dotted trail with a cross at each
+// lost life; the trail fades in from where the pibbit reappears.
+void DrawTrack(const pilot::Track& track) {
+    const auto& pts = track.points;
+    for (size_t i = 1; i < pts.size(); ++i) {
+        const float x0 = static_cast<float>(pts[i - 1].first), y0 = static_cast<float>(pts[i - 1].second);
+        const float x1 = static_cast<float>(pts[i].first), y1 = static_cast<float>(pts[i].second);
+        if (std::abs(x1 - x0) + std::abs(y1 - y0) > 64) continue;  // back at a checkpoint
+        plat::SetColor(0, 0, 0);
+        Dot(x1, y1, 6);
+        plat::SetColor(255, 255, 255);
+        Dot(x1, y1, 3);
+    }
+    plat::SetColor(255, 40, 40);
+    for (int d : track.deaths) {
+        if (d < 0 || static_cast<size_t>(d) >= pts.size()) continue;
+        const float x = static_cast<float>(pts[static_cast<size_t>(d)].first), y = static_cast<float>(pts[static_cast<size_t>(d)].second);
+        for (int k = -8; k <= 8; k += 2) {
+            Dot(x + static_cast<float>(k), y + static_cast<float>(k), 4);
+            Dot(x + static_cast<float>(k), y - static_cast<float>(k), 4);
+        }
+    }
+    plat::SetColor(255, 255, 255);
+}
+
+// Plays every level's stored key script in a child process of its own and
+// keeps the pibbit's way; levels without a script get none.
+std::map<int, pilot::Track> ReplayTracks(const std::string& game, const std::string& sources) {
+    std::vector<pilot::RunSpec> specs;
+    for (int n = 1; n <= 16; ++n) {
+        const std::string lvl = pilot::LevelSourceFile(sources, n);
+        if (lvl.empty() || !std::filesystem::exists(pilot::SiblingFile(lvl, ".keys"))) continue;
+        pilot::RunSpec spec;
+        spec.game_dir = game;
+        spec.level = n;
+        spec.replay = true;
+        spec.keys = pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys"));
+        specs.push_back(spec);
+    }
+    std::map<int, pilot::Track> tracks;
+    const auto results = pilot::RunMany(specs, 2);
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (!results[i].error.empty())
+            std::fprintf(stderr, "leveloverview: the key script of level %d: %s\n", specs[i].level, results[i].error.c_str());
+        else if (!results[i].won)
+            std::fprintf(stderr, "leveloverview: the key script of level %d does not win it\n", specs[i].level);
+        tracks[specs[i].level] = results[i].track;
+    }
+    return tracks;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && !(argc == 5 && std::string(argv[3]) == "--tables")) {
-        std::fprintf(stderr, "usage: leveloverview <game folder> <output folder> [--tables <folder>]\n");
+    std::string tables, sources;
+    for (int i = 3; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--tables") tables = argv[i + 1];
+        else if (std::string(argv[i]) == "--keys") sources = argv[i + 1];
+        else argc = 0;
+    }
+    if (argc < 3 || argc % 2 == 0) {
+        std::fprintf(stderr, "usage: leveloverview <game folder> <output folder> [--tables <folder>] [--keys <folder>]\n");
         return 2;
     }
     const std::string game = argv[1], out = argv[2];
-    const std::string tables = argc == 5 ? argv[4] : game + "/data";
+    if (tables.empty()) tables = game + "/data";
     try {
         std::filesystem::create_directories(out);
+        // Before the backend is installed here: each replay starts the game afresh.
+        const std::map<int, pilot::Track> tracks = sources.empty() ? std::map<int, pilot::Track>{} : ReplayTracks(game, sources);
         const levels::Physics physics = levels::ReadPhysics(tables);
         const levels::Table table = levels::ReadTable(game + "/data/levels.dat", "id");
         plat::HeadlessConfig config;
@@ -136,6 +203,7 @@ int main(int argc, char** argv) {
                     for (size_t i = 0; i < path.size(); i += 6)
                         plat::DrawRect(path[i].first - 1, path[i].second - 1, 3, 3);
                 plat::SetColor(255, 255, 255);
+                if (pass == 0 && tracks.count(n)) DrawTrack(tracks.at(n));
                 if (pass == 1) {
                     for (int r = 0; r < reach.height; ++r)
                         for (int c = 0; c < reach.width; ++c) {

@@ -208,7 +208,11 @@ int Measure(const Options& o) {
                 ++won;
                 frames += static_cast<double>(r.won_at);
             }
-            if (o.verbose) Report(levels[i], r, false);
+            if (o.verbose) {
+                std::cout << "run " << run + 1 << " (levelpilot --level " << levels[i].number << " --noise " << o.noise
+                          << " --seed " << specs[i * static_cast<size_t>(o.runs) + static_cast<size_t>(run)].seed << "): ";
+                Report(levels[i], r, false);
+            }
         }
         char line[160];
         std::snprintf(line, sizeof line, "level %d: won %d/%d, lives lost %.1f, frames %.0f", levels[i].number, won, o.runs,

@@ -120,9 +120,10 @@ void Controller::decide(int64_t) {
     }
     apply(w, rel_ + start_);
     if (trace_)
-        std::fprintf(stderr, "%lld step %zu x %.1f y %.1f xs %.2f ys %.2f g %d want x %d y %d jump %d shoot %d\n",
+        std::fprintf(stderr, "%lld step %zu x %.1f y %.1f xs %.2f ys %.2f g %d want x %d y %d jump %d shoot %d %s\n",
                      static_cast<long long>(rel_), step_, p->x, p->y, p->xspeed, p->yspeed, Grounded(*p) ? 1 : 0, w.x, w.y,
-                     w.jump, w.shoot ? 1 : 0);
+                     w.jump, w.shoot ? 1 : 0, why_.c_str());
+    why_.clear();
 }
 
 // Works toward the step; true once it is done (then w is ignored).
@@ -138,11 +139,19 @@ bool Controller::step_done(const Step& s, Want& w) {
             return false;
         case Step::JumpAt:
         case Step::HopAt: {
+            if (counter_ > 0) {
+                // Pressed: keep running the same way until the pibbit is off
+                // the ground (a late key would otherwise jump on the spot).
+                if (!Grounded(*p) || counter_++ > 8) return true;
+                w.x = jump_dir_;
+                w.jump = 3;
+                return false;
+            }
             const int dir = Sign(tx - p->x);
-            if (counter_ > 0) return !Grounded(*p) || counter_++ > 4;  // took off
             w.x = dir == 0 ? (p->dir == 1 ? 1 : -1) : dir;
             if (Grounded(*p) && std::fabs(p->x - tx) <= 3) {
                 w.jump = s.kind == Step::JumpAt ? 2 : 1;
+                jump_dir_ = w.x;
                 counter_ = 1;
             }
             return false;
@@ -242,7 +251,7 @@ bool Controller::step_done(const Step& s, Want& w) {
             if (counter_++ >= s.n) return true;
             w.x = (s.keys >> kRight & 1) - (s.keys >> kLeft & 1);
             w.y = (s.keys >> kUp & 1) - (s.keys >> kDown & 1);
-            w.jump = (s.keys >> kJump & 1) ? 3 : 0;
+            w.jump = (s.keys >> kJump & 1) ? 4 : 0;
             w.shoot = (s.keys >> kShoot & 1) != 0;
             return false;
     }
@@ -267,6 +276,7 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
         float up = 0;
         while (up < 40 * kCell && game::Collision(p->x, p->y - up, game::water)) up += 8;
         if (p->breath < up / 1.75f / 60.0f + 1.5f) w.y = 1;
+        dodge(w);
         return;
     }
     if (!Grounded(*p)) {
@@ -332,7 +342,6 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
 void Controller::fight(Want& w, bool advancing, int& travel) {
     auto p = Player();
     if (!p || p->inwater()) return;
-    if (dodge(w)) return;
     std::shared_ptr<game::typ_actor> target;
     float best = 7 * kCell;
     const float shot_y = p->y - (p->vehicle ? 0 : 6);
@@ -345,17 +354,43 @@ void Controller::fight(Want& w, bool advancing, int& travel) {
         if (advancing && travel != 0 && side != travel && d > 2.5f * kCell) continue;
         if (d < best && ClearLine(p->x, a->x, shot_y)) best = d, target = a;
     }
-    if (!target) return;
+    if (!target) {
+        retreat_ = 0;
+        dodge(w);
+        return;
+    }
     const int side = Sign(target->x - p->x);
     const bool facing = (p->dir == 1) == (side > 0);
     const bool ahead = advancing && travel == side;
-    if (!facing) {
-        if (!p->vehicle) travel = side;  // a step toward it turns the pibbit
-        return;
+    const bool on_foot = !p->vehicle && Grounded(*p);
+    why_ += " enemy at " + std::to_string(static_cast<int>(target->x)) + "," + std::to_string(static_cast<int>(target->y));
+    // One that walks up close: step back a little, then turn and shoot again;
+    // with no room behind, jump over it while it is not yet too close.
+    const bool deadly = game::data_actors[target->typ][7] == 1 && target->typ < 9;
+    if (on_foot && deadly && retreat_ == 0 && best < 2 * kCell) {
+        float room = 0;
+        while (room < 2 * kCell && !Solid(p->x - side * (room + 18), p->y) && !BadGround(p->x - side * (room + 18), p->y))
+            room += 8;
+        if (room >= 2 * kCell) retreat_ = 12;
+        else if (best > 44) {
+            travel = side;
+            w.jump = 2;
+            why_ += " over it";
+            dodge(w);
+            return;
+        }
     }
-    w.shoot = true;
-    if (p->vehicle || !Grounded(*p)) return;
-    if (!ahead || best < 3 * kCell) travel = 0;
+    if (retreat_ > 0) {
+        --retreat_;
+        travel = -side;
+        why_ += " back off";
+    } else if (!facing) {
+        if (!p->vehicle) travel = side;  // a step toward it turns the pibbit
+    } else {
+        w.shoot = true;
+        if (on_foot && (!ahead || best < 3 * kCell)) travel = 0;
+    }
+    dodge(w);
 }
 
 // Keeps the boss at a shooting distance: shoots it standing, backs away
@@ -407,7 +442,7 @@ void Controller::fight_boss(game::typ_actor& boss, Want& w) {
 // pibbit if it ran (dir) and jumped (or not) from now on; 0 for none within
 // the look-ahead. The pibbit is taken on flat ground, the others flying on
 // as they go.
-int Controller::danger(int dir, bool jump) const {
+int Controller::danger(int dir, bool jump, int swim, bool* by_shot) const {
     auto p = Player();
     constexpr int kAhead = 36;
     struct Mover {
@@ -424,19 +459,35 @@ int Controller::danger(int dir, bool jump) const {
             std::fabs(a->y - p->y) < 8 * kCell)
             movers.push_back({a->x, a->y, a->xspeed, game::data_actors[a->typ][10] == 1 ? a->yspeed : 0, 0, 0, 30});
     if (movers.empty()) return 0;
-    float x = p->x, y = p->y, vy = jump ? -20.0f / 3.0f : 0;
+    // The pibbit: running, or in the air from a jump now or already, with
+    // the air control held one way, landing on the map's floor.
+    constexpr float kGravity = 20.0f / 3.0f / 30.0f;
+    const bool in_water = p->inwater() != 0;
+    bool air = !in_water && (jump || !Grounded(*p));
+    float x = p->x, y = p->y;
+    float vx = air && !jump ? p->xspeed : dir * 2.5f, vy = jump ? -20.0f / 3.0f : (air ? p->yspeed : 0);
     for (int t = 1; t <= kAhead; ++t) {
-        x += dir * (t == 1 ? 2.5f : 2.45f);
-        if (jump) {
-            vy += 20.0f / 3.0f / 30.0f;  // gravity
-            y = std::min(p->y, y + vy);
+        if (in_water) {
+            x += dir * 2.5f;
+            y += 0.25f - 2.0f * static_cast<float>(swim);
+        } else if (air) {
+            x += vx;
+            vx = std::clamp(vx + dir * 0.12f, -2.4f, 2.4f);
+            vy = std::min(vy + kGravity, 20.0f / 3.0f);
+            if (vy > 0 && Floor(x, y + vy + 16)) air = false;
+            else y += vy;
+        } else {
+            x += dir * 2.5f;
         }
         for (auto& m : movers) {
             m.x += m.vx;
             m.y += m.vy;
             m.vx += m.ax * static_cast<float>(Sign(m.vx));
             m.vy += m.ay;
-            if (std::fabs(m.x - x) < m.box && std::fabs(m.y - y) < m.box) return t;
+            if (std::fabs(m.x - x) < m.box && std::fabs(m.y - y) < m.box) {
+                if (by_shot) *by_shot = m.box < 20;
+                return t;
+            }
         }
     }
     return 0;
@@ -447,10 +498,15 @@ int Controller::danger(int dir, bool jump) const {
 // standing, running either way and jumping, else the one touched last.
 bool Controller::dodge(Want& w) {
     auto p = Player();
-    if (!Grounded(*p) || p->invincible > 0.2f) return false;
-    const bool can_jump = !wanted_[kJump];
-    const int planned = danger(w.x, w.jump > 0 && can_jump);
-    if (planned == 0 || planned > 24) return false;
+    if (p->invincible > 0.2f) return false;
+    if (p->inwater()) return dodge_swimming(w);
+    if (p->vehicle) return false;
+    const bool can_jump = !wanted_[kJump] && Grounded(*p);
+    bool by_shot = false;
+    const int planned = danger(w.x, w.jump > 0 && can_jump, 0, &by_shot);
+    // A shot is dodged in time; an enemy on foot is the fight's business
+    // until it is about to touch.
+    if (planned == 0 || planned > (by_shot || !Grounded(*p) ? 24 : 6)) return false;
     struct Option {
         int x;
         bool jump;
@@ -461,7 +517,7 @@ bool Controller::dodge(Want& w) {
     for (const Option& o : options) {
         if (o.jump && !can_jump) continue;
         if (o.x != 0 && Solid(p->x + o.x * 18, p->y)) continue;
-        if (o.x != 0 && !o.jump && BadGround(p->x + o.x * 20, p->y)) continue;
+        if (o.x != 0 && !o.jump && Grounded(*p) && BadGround(p->x + o.x * 20, p->y)) continue;
         const int t = danger(o.x, o.jump);
         if (t == 0) {
             best = o;
@@ -471,7 +527,33 @@ bool Controller::dodge(Want& w) {
         if (t > best_t) best = o, best_t = t;
     }
     w.x = best.x;
-    w.jump = best.jump ? 2 : 0;
+    if (can_jump || Grounded(*p)) w.jump = best.jump ? 2 : 0;  // in the air a held jump stays held
+    why_ = "dodge (met in " + std::to_string(planned) + ", now " + std::to_string(best_t) + ")";
+    return true;
+}
+
+// Under water: the planned stroke if nothing meets the pibbit on it, else
+// the safe stroke closest to the plan, else the one met last.
+bool Controller::dodge_swimming(Want& w) {
+    auto p = Player();
+    const int planned = danger(w.x, false, w.y);
+    if (planned == 0 || planned > 30) return false;
+    int best_t = planned, best_score = -100;
+    int bx = w.x, by = w.y;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) {
+            if (x != 0 && Solid(p->x + x * 18, p->y)) continue;
+            const int t = danger(x, false, y);
+            const int score = (x == w.x ? 2 : 0) + (y == w.y ? 1 : 0) + (y == 1 && p->breath < 3 ? 4 : 0);
+            if ((t == 0 && (best_t != 0 || score > best_score)) || (t > best_t && best_t != 0)) {
+                best_t = t;
+                best_score = score;
+                bx = x;
+                by = y;
+            }
+        }
+    w.x = bx;
+    w.y = by;
     return true;
 }
 
@@ -483,9 +565,12 @@ void Controller::apply(const Want& w, int64_t presented) {
     // Jump: a press starts a jump only from the key up; a full jump keeps it
     // down through the rise, a short one lets go at once.
     bool jump = false;
-    if (w.jump == 3) jump = wanted_[kJump] || jump_hold_ > 0;
+    if (w.jump == 4) jump = true;
+    else if (w.jump == 3) jump = wanted_[kJump] && jump_hold_ > 0;
     else if (w.jump > 0) {
-        if (wanted_[kJump]) jump = false;  // let go first, press next frame
+        // Held from this very jump (its press may still be on its way):
+        // keep holding. Held from an earlier one: let go, press next frame.
+        if (wanted_[kJump]) jump = jump_hold_ > 0;
         else {
             jump = true;
             jump_hold_ = w.jump == 2 ? 32 : 3;

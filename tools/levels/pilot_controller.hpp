@@ -50,7 +50,7 @@ private:
     struct Want {
         int x = 0;          // -1 left, 1 right
         int y = 0;          // 1 up, -1 down
-        int jump = 0;       // 0 none, 1 short, 2 full: start a jump now
+        int jump = 0;       // start a jump now: 1 short, 2 full; 3 keep holding it; 4 hold the key down
         bool shoot = false; // fire when the sling is ready
     };
     void decide(int64_t rel);
@@ -58,7 +58,8 @@ private:
     void navigate(float tx, float ty, bool walk, Want& w);
     void fight(Want& w, bool advancing, int& travel);
     bool dodge(Want& w);
-    int danger(int dir, bool jump) const;
+    int danger(int dir, bool jump, int swim = 0, bool* by_shot = nullptr) const;
+    bool dodge_swimming(Want& w);
     void fight_boss(game::typ_actor& boss, Want& w);
     void apply(const Want& w, int64_t presented);
     void set_key(int key, bool down, int64_t presented);
@@ -76,6 +77,7 @@ private:
     int64_t rel_ = 0;
     bool steer_ = true;
     bool trace_ = false;  // LEVELPILOT_TRACE set: every decision on stderr
+    std::string why_;     // for the trace: what changed the plan this frame
 
     bool wanted_[kKeyCount] = {};
     int64_t last_due_[kKeyCount] = {};
@@ -89,6 +91,8 @@ private:
 
     enum class BossMode { Shoot, Retreat, Vault } boss_mode_ = BossMode::Shoot;
     int vault_ = 0;      // side of a jump over the boss
+    int retreat_ = 0;    // frames still to back away from an enemy
+    int jump_dir_ = 0;   // run direction of a jump or hop step
     int jump_hold_ = 0;  // frames the jump key is still to be held
     int shoot_phase_ = 0;
     int counter_ = 0;    // per-step counter (shots fired, frames stood)

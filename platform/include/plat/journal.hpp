@@ -3,14 +3,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace plat {
 
+struct ImageData;
+
 struct DrawCall {
     enum Kind { kCls, kImage, kRect } kind = kCls;
     std::string image;  // source path of the image ("" for pixmap images)
+    std::shared_ptr<ImageData> handle;  // the image itself, so the call can be drawn again
     int frame = 0;
     float x = 0, y = 0, w = 0, h = 0;  // w, h for rectangles
     float sx = 1, sy = 1;

@@ -10,6 +10,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat::detail {
 namespace {
 
@@ -22,6 +26,23 @@ const ResetHook reset_hook([] { plain_only = false; });
 
 inline uint32_t Div255(uint32_t v) { return (v + 127) / 255; }
 inline uint32_t Clamp255(int v) { return v < 0 ? 0u : v > 255 ? 255u : static_cast<uint32_t>(v); }
+
+}  // namespace
+
+// Four pixels a store: the compiler leaves a plain fill loop scalar.
+void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb) {
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(argb));
+    for (; k + 8 <= n; k += 8) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), v);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k + 4), v);
+    }
+#endif
+    for (; k < n; ++k) dst[k] = argb;
+}
+
+namespace {
 
 // The paint reduced to the integers the pixel rules use.
 struct Ink {
@@ -61,6 +82,64 @@ inline void Put(uint32_t& d, uint32_t s, const Ink& ink) {
     d = kOpaque | r << 16 | g << 8 | b;
 }
 
+// Put over a run of texels: dst[k] takes src[k] (dir +1) or dst[-k] takes
+// src[k] (dir -1). Four texels at a time with SSE2, by the same integer
+// rules; the plain loop elsewhere and for the rest.
+template <int Mode>
+void PutRun(uint32_t* dst, const uint32_t* src, int count, int dir, const Ink& ink) {
+    int k = 0;
+#if defined(__SSE2__)
+    static_assert(Mode == 1 || Mode == 3);
+    if (!plain_only && count >= 4) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i round = _mm_set1_epi16(128);
+        const __m128i full = _mm_set1_epi16(255);
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaque));
+        const __m128i tint = _mm_setr_epi16(static_cast<short>(ink.tb), static_cast<short>(ink.tg),
+                                            static_cast<short>(ink.tr), static_cast<short>(ink.a8),
+                                            static_cast<short>(ink.tb), static_cast<short>(ink.tg),
+                                            static_cast<short>(ink.tr), static_cast<short>(ink.a8));
+        // (v + 127) / 255 in each 16-bit lane, exact for v <= 255 * 255.
+        auto div255 = [round](__m128i v) {
+            const __m128i t = _mm_add_epi16(v, round);
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        // Two texels (eight 16-bit lanes) against two target pixels: the
+        // tinted colour with the effective alpha in the alpha lanes, and
+        // for alpha mode the blend.
+        // White at full alpha leaves every texel as it is: c * 255 / 255 = c.
+        const bool untinted = ink.plain();
+        auto half = [&](__m128i s16, __m128i d16, __m128i& ink16) {
+            ink16 = untinted ? s16 : div255(_mm_mullo_epi16(s16, tint));
+            if (Mode == 1) return ink16;
+            const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(ink16, 0xFF), 0xFF);
+            const __m128i ia = _mm_sub_epi16(full, a);
+            return div255(_mm_add_epi16(_mm_mullo_epi16(ink16, a), _mm_mullo_epi16(d16, ia)));
+        };
+        for (; k + 4 <= count; k += 4) {
+            __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+            uint32_t* dp = dir > 0 ? dst + k : dst - k - 3;
+            if (dir < 0) sv = _mm_shuffle_epi32(sv, _MM_SHUFFLE(0, 1, 2, 3));
+            const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dp));
+            __m128i ink_lo, ink_hi;
+            const __m128i out_lo = half(_mm_unpacklo_epi8(sv, zero), _mm_unpacklo_epi8(dv, zero), ink_lo);
+            const __m128i out_hi = half(_mm_unpackhi_epi8(sv, zero), _mm_unpackhi_epi8(dv, zero), ink_hi);
+            const __m128i out = _mm_or_si128(_mm_packus_epi16(out_lo, out_hi), opaque);
+            const __m128i a = _mm_srli_epi32(_mm_packus_epi16(ink_lo, ink_hi), 24);
+            // Pixels the rules leave alone: alpha 0, or below half in mask mode.
+            const __m128i keep = Mode == 1 ? _mm_cmplt_epi32(a, _mm_set1_epi32(128)) : _mm_cmpeq_epi32(a, zero);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dp),
+                             _mm_or_si128(_mm_and_si128(keep, dv), _mm_andnot_si128(keep, out)));
+        }
+    }
+#endif
+    if (dir > 0) {
+        for (; k < count; ++k) Put<Mode>(dst[k], src[k], ink);
+    } else {
+        for (; k < count; ++k) Put<Mode>(dst[-k], src[k], ink);
+    }
+}
+
 // One row whose texels run from u0 in steps of dir (+1 or -1).
 template <int Mode>
 void RowStepped(uint32_t* dst, const uint32_t* src, int n, int u0, int dir, const Ink& ink) {
@@ -86,26 +165,40 @@ void RowMapped(int mode, uint32_t* dst, const uint32_t* src, int n, const int* c
     else RowMapped<3>(dst, src, n, cols, ink);
 }
 
-// Untinted, fully opaque drawing: solid copies every texel.
-void RowSolidCopy(uint32_t* dst, const uint32_t* src, int n, int u0, int dir) {
-    const uint32_t* s = src + u0;
-    if (dir > 0) {
-        for (int t = 0; t < n; ++t) dst[t] = s[t] | kOpaque;
-    } else {
-        for (int t = 0; t < n; ++t) dst[t] = *(s - t) | kOpaque;
-    }
-}
-
-// Copies n texels; short runs (the rows of tiles and sprites) are copied
-// inline, eight at a time, rather than through a library call.
-inline void CopyTexels(uint32_t* dst, const uint32_t* src, int n) {
-    if (n >= 64) {
+// dst[k] = src[k] | or_bits (dir +1) or dst[k] = src[-k] | or_bits (dir -1),
+// for k in [0, n): copies, mirrored copies, and solid mode's copies that
+// make every pixel opaque.
+void CopyRow(uint32_t* dst, const uint32_t* src, int n, int dir, uint32_t or_bits) {
+    int k = 0;
+    if (dir > 0 && or_bits == 0 && n >= 64) {
         std::memcpy(dst, src, static_cast<std::size_t>(n) * sizeof(uint32_t));
         return;
     }
-    int k = 0;
-    for (; k + 8 <= n; k += 8) std::memcpy(dst + k, src + k, 8 * sizeof(uint32_t));
-    for (; k < n; ++k) dst[k] = src[k];
+#if defined(__SSE2__)
+    const __m128i bits = _mm_set1_epi32(static_cast<int>(or_bits));
+    if (dir > 0) {
+        for (; k + 4 <= n; k += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + k));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k), _mm_or_si128(v, bits));
+        }
+    } else {
+        for (; k + 4 <= n; k += 4) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src - k - 3));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + k),
+                             _mm_or_si128(_mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)), bits));
+        }
+    }
+#endif
+    if (dir > 0) {
+        for (; k < n; ++k) dst[k] = src[k] | or_bits;
+    } else {
+        for (; k < n; ++k) dst[k] = src[-k] | or_bits;
+    }
+}
+
+// Untinted, fully opaque drawing: solid copies every texel.
+void RowSolidCopy(uint32_t* dst, const uint32_t* src, int n, int u0, int dir) {
+    CopyRow(dst, src + u0, n, dir, kOpaque);
 }
 
 // One row drawn from texels u0, u0 + dir, ... in mask or alpha mode, by
@@ -129,17 +222,15 @@ void RowSpans(uint32_t* dst, const uint32_t* src, int n, int u0, int dir, const 
         const int b = std::min<int>(span->end, umax + 1);
         if (dir > 0) {
             uint32_t* d = dst + (a - u0);
-            if (copy_opaque && span->opaque) {
-                CopyTexels(d, src + a, b - a);
-            } else {
-                for (int u = a; u < b; ++u) Put<Mode>(d[u - a], src[u], ink);
-            }
+            if (copy_opaque && span->opaque) CopyRow(d, src + a, b - a, 1, 0);
+            else PutRun<Mode>(d, src + a, b - a, 1, ink);
         } else {
             uint32_t* d = dst + (u0 - a);
             if (copy_opaque && span->opaque) {
-                for (int u = a; u < b; ++u) *d-- = src[u];
+                // Texel b - 1 lands leftmost.
+                CopyRow(d - (b - a - 1), src + b - 1, b - a, -1, 0);
             } else {
-                for (int u = a; u < b; ++u, --d) Put<Mode>(*d, src[u], ink);
+                PutRun<Mode>(d, src + a, b - a, -1, ink);
             }
         }
     }
@@ -152,8 +243,8 @@ inline void SettleRow(const Target& target, int j, bool overwritten) {
     if (!pending || !pending[j]) return;
     pending[j] = 0;
     if (overwritten) return;
-    uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
-    std::fill(row, row + target.width, target.pending_colour);
+    FillPixels(target.pixels + static_cast<std::size_t>(j) * target.width, static_cast<std::size_t>(target.width),
+               target.pending_colour);
 }
 
 void SettleRows(const Target& target, int j0, int j1) {
@@ -414,7 +505,7 @@ void FillRect(const Target& target, const Clip& clip, double x, double y, double
                 else Put<3>(dst[i], 0xFFFFFFFFu, ink);
             }
         } else if (ink.mode != 3 || a == 255) {
-            std::fill(dst + i0, dst + i1, colour);
+            FillPixels(dst + i0, static_cast<std::size_t>(i1 - i0), colour);
         } else {
             for (int i = i0; i < i1; ++i) Put<3>(dst[i], 0xFFFFFFFFu, ink);  // white, tinted
         }
@@ -423,7 +514,7 @@ void FillRect(const Target& target, const Clip& clip, double x, double y, double
 
 void Clear(const Target& target, uint32_t argb) {
     if (!target.pixels) return;
-    std::fill(target.pixels, target.pixels + static_cast<std::size_t>(target.width) * target.height, argb);
+    FillPixels(target.pixels, static_cast<std::size_t>(target.width) * target.height, argb);
 }
 
 }  // namespace plat::detail

@@ -16,6 +16,7 @@
 //  - The target's alpha byte is always 255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image_data.hpp"
@@ -61,6 +62,7 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame,
 void FillRect(const Target& target, const Clip& clip, double x, double y, double w, double h,
               const Paint& paint);
 void Clear(const Target& target, uint32_t argb);
+void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb);
 
 // With plain set, every draw goes pixel by pixel through the rules above,
 // looking up each texel: the reference the faster paths must equal.

@@ -57,8 +57,8 @@ void SettleBackBuffer(Display& d) {
     for (int y = 0; y < d.height; ++y) {
         if (!d.pending_rows[static_cast<std::size_t>(y)]) continue;
         d.pending_rows[static_cast<std::size_t>(y)] = 0;
-        uint32_t* row = d.buffer.data() + static_cast<std::size_t>(y) * d.width;
-        std::fill(row, row + d.width, kBlack);
+        detail::FillPixels(d.buffer.data() + static_cast<std::size_t>(y) * d.width, static_cast<std::size_t>(d.width),
+                           kBlack);
     }
 }
 

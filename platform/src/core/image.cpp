@@ -71,13 +71,16 @@ detail::Paint CurrentPaint() {
     return detail::Paint{s.r, s.g, s.b, s.alpha, s.blend};
 }
 
-void Record(DrawCall::Kind kind, const std::string& image, int frame, float x, float y, float w, float h) {
+void Record(DrawCall::Kind kind, const Image& image, int frame, float x, float y, float w, float h) {
     Journal& journal = GetJournal();
     if (!journal.enabled) return;
     const detail::DrawState& s = detail::CurrentDrawState();
     DrawCall call;
     call.kind = kind;
-    call.image = image;
+    if (image) {
+        call.image = image->source;
+        call.handle = image;
+    }
     call.frame = frame;
     call.x = x;
     call.y = y;
@@ -166,7 +169,7 @@ void DrawImage(const Image& image, float x, float y, int frame) {
     if (!image || frame < 0 || frame >= static_cast<int>(image->frames.size())) return;
     const Pixmap& pixels = image->frames[static_cast<std::size_t>(frame)];
     if (!pixels) return;
-    Record(DrawCall::kImage, image->source, frame, x, y, 0, 0);
+    Record(DrawCall::kImage, image, frame, x, y, 0, 0);
     const detail::DrawState& s = detail::CurrentDrawState();
     const detail::Target target = detail::BackBufferTarget();
     detail::Placement at;
@@ -183,7 +186,7 @@ void DrawImage(const Image& image, float x, float y, int frame) {
 // The scale sizes a rectangle from its corner, as it sizes an image from
 // a top-left handle.
 void DrawRect(float x, float y, float w, float h) {
-    Record(DrawCall::kRect, "", 0, x, y, w, h);
+    Record(DrawCall::kRect, nullptr, 0, x, y, w, h);
     const detail::DrawState& s = detail::CurrentDrawState();
     const detail::Target target = detail::BackBufferTarget();
     detail::FillRect(target, detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target), x,
