@@ -136,6 +136,13 @@ bool EndsTruncated(const std::string& bytes) {
     return !last_closes;
 }
 
+// The longest sound kept, in frames at the mixer rate: 20 minutes. A very
+// low sample rate multiplies a file's frames when they are brought to the
+// mixer rate (a few kilobytes at 1 Hz would become gigabytes), and the total
+// a file states comes from its last page and may lie, so the limit applies
+// to the input as it is decoded and to any buffer sized from that total.
+constexpr int64_t kMaxSoundFrames = int64_t{detail::kMixerRate} * 60 * 20;
+
 // An opened file and its decoder state, owned by whoever decodes it.
 struct VorbisSource {
     MemoryFile file;
@@ -193,9 +200,11 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
 
 // Decodes the whole file at once; on failure returns null with `why` set.
 Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, std::string& why) {
+    // Input frames that stay within kMaxSoundFrames at the mixer rate.
+    const int64_t max_frames = kMaxSoundFrames * rate / detail::kMixerRate;
     std::vector<int16_t> pcm;
     const ogg_int64_t total = ov_pcm_total(&src.vf, -1);
-    if (total > 0 && total < (int64_t{1} << 28)) pcm.reserve(static_cast<size_t>(total) * channels);
+    if (total > 0 && total <= max_frames) pcm.reserve(static_cast<size_t>(total) * channels);
     int section = 0;
     int16_t chunk[4096];
     for (;;) {
@@ -206,6 +215,10 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
             return nullptr;
         }
         pcm.insert(pcm.end(), chunk, chunk + n);
+        if (static_cast<int64_t>(pcm.size()) / channels > max_frames) {
+            why = "is too long: more than 20 minutes at " + std::to_string(rate) + " Hz";
+            return nullptr;
+        }
     }
     const int64_t frames = static_cast<int64_t>(pcm.size()) / channels;
     if (frames == 0) {
@@ -273,7 +286,7 @@ Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
     }
 
     const ogg_int64_t total = ov_pcm_total(&src->vf, -1);
-    if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total >= (int64_t{1} << 28))
+    if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total > kMaxSoundFrames)
         return DecodeWhole(path, *src, channels, rate, why);
 
     auto sound = std::make_shared<SoundData>();
