@@ -627,7 +627,7 @@ private:
             for (int e : boarded_now_) {
                 auto& ends = missed[e];
                 if (o.end == End::Dead) ends.insert({-1, -1});
-                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 8)
+                if ((o.end == End::Stood || o.end == End::Water) && ends.size() < 16)
                     ends.insert({o.end == End::Water ? -2 - Trunc(o.at.x) : Trunc(o.at.x), Trunc(o.at.y)});
             }
             boarded_now_.clear();

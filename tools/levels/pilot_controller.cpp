@@ -147,6 +147,10 @@ bool Controller::step_done(const Step& s, Want& w) {
                 w.jump = 3;
                 return false;
             }
+            if (p->vehicle) {
+                navigate(tx, ty, false, w);  // a foot step: off the vehicle first
+                return false;
+            }
             const int dir = Sign(tx - p->x);
             w.x = dir == 0 ? (p->dir == 1 ? 1 : -1) : dir;
             if (Grounded(*p) && std::fabs(p->x - tx) <= 3) {
@@ -162,7 +166,8 @@ bool Controller::step_done(const Step& s, Want& w) {
             return false;
         case Step::Elevator:
             for (const auto& m : *game::typ_misc::list)
-                if (m->typ == game::misckind::elevator && std::fabs(m->x - tx) < 16 && std::fabs(m->y - 16 - ty) < 12)
+                // A pibbit standing on it has its centre 16 above the elevator's.
+                if (m->typ == game::misckind::elevator && std::fabs(m->x - tx) < 16 && std::fabs(m->y - 16 - ty) <= 16)
                     return true;
             if (!s.calm) fight(w, false, w.x);
             return false;
@@ -173,6 +178,21 @@ bool Controller::step_done(const Step& s, Want& w) {
             if (!s.calm) fight(w, false, w.x);
             w.x = 0;
             return false;
+        case Step::Onto: {
+            if (p->onplatform() == 2 && !p->inwater()) return true;
+            std::shared_ptr<game::typ_misc> best;
+            float best_d = 1e9f;
+            for (const auto& m : *game::typ_misc::list)
+                if (m->typ == game::misckind::elevator) {
+                    const float d = std::fabs(m->x - tx) + std::fabs(m->y - 16 - ty);
+                    if (d < best_d) best = m, best_d = d;
+                }
+            if (!best) return false;
+            const float top = best->y - 16;  // where the pibbit's centre rides
+            navigate(best->x, top, false, w);
+            if (Grounded(*p) && std::fabs(best->x - p->x) < 48 && top < p->y - 4) w.jump = 2;
+            return false;
+        }
         case Step::Board: {
             if (p->vehicle) return true;
             std::shared_ptr<game::typ_vehicle> best;
@@ -393,17 +413,19 @@ void Controller::fight(Want& w, bool advancing, int& travel) {
     dodge(w);
 }
 
-// Keeps the boss at a shooting distance: shoots it standing, backs away
-// when it comes close, and jumps over it when there is no room behind.
+// Keeps the boss at a shooting distance: shoots it standing (jumping to
+// fire at one flying above), backs away when it comes close at the
+// pibbit's height, and jumps over it when there is no room behind.
 void Controller::fight_boss(game::typ_actor& boss, Want& w) {
     auto p = Player();
     const float dx = boss.x - p->x;
     const int side = dx > 0 ? 1 : -1;
     const float dist = std::fabs(dx);
-    const bool level = std::fabs(boss.y - p->y) < 3 * kCell;
+    const bool low = std::fabs(boss.y - p->y) < 48;  // at a height to touch the pibbit
     if (!Grounded(*p) && !p->inwater()) {
         w.x = boss_mode_ == BossMode::Vault ? vault_ : 0;
         if (jump_hold_ > 0) w.jump = 3;
+        fight(w, false, w.x);  // fires when in line on the way up; steers clear of shots
         return;
     }
     float room = 0;
@@ -411,30 +433,42 @@ void Controller::fight_boss(game::typ_actor& boss, Want& w) {
         room += 8;
     switch (boss_mode_) {
         case BossMode::Shoot:
-            if (level && dist < 3.5f * kCell) {
+            if (low && dist < 3.5f * kCell) {
                 boss_mode_ = room >= 3 * kCell ? BossMode::Retreat : BossMode::Vault;
                 vault_ = side;
             }
             break;
         case BossMode::Retreat:
-            if (dist >= 6 * kCell || room < kCell || !level) boss_mode_ = dist < 3 * kCell ? BossMode::Vault : BossMode::Shoot;
+            if (dist >= 6 * kCell || room < kCell || !low) boss_mode_ = dist < 3 * kCell && low ? BossMode::Vault : BossMode::Shoot;
             vault_ = side;
             break;
         case BossMode::Vault:
-            if (side != vault_ || !level) boss_mode_ = BossMode::Shoot;  // over it
+            if (side != vault_ || !low) boss_mode_ = BossMode::Shoot;  // over it
             break;
     }
     if (boss_mode_ == BossMode::Retreat) {
         w.x = -side;
+        why_ += " boss: back away";
         dodge(w);
         return;
     }
     if (boss_mode_ == BossMode::Vault) {
         w.x = vault_;
         if (dist < 3 * kCell) w.jump = 2;
+        why_ += " boss: over it";
         return;
     }
     if (dist > 8 * kCell) navigate(boss.x, p->y, false, w);  // go and find it
+    const float shot_y = p->y - 6;
+    const bool facing = (p->dir == 1) == (side > 0);
+    if (dist <= 8 * kCell && facing && std::fabs(shot_y - boss.y) >= 62 && boss.y < shot_y && boss.y > shot_y - 150 &&
+        !wanted_[kJump] && danger(0, true) == 0 && boss.shootdelay > 40) {
+        // Up to where a pebble reaches it, while it is not about to fire (it
+        // shows its weapon before a shot; a shot met in the air cannot be
+        // dodged).
+        w.jump = 2;
+        why_ += " boss: jump and shoot";
+    }
     fight(w, dist > 8 * kCell, w.x);
 }
 

@@ -21,6 +21,7 @@ const std::map<std::string, Syntax>& Words() {
         {"to", {Step::To, 2, false}},           {"jump", {Step::JumpAt, 1, false}},
         {"hop", {Step::HopAt, 1, false}},       {"wait", {Step::Wait, 0, true}},
         {"elevator", {Step::Elevator, 2, false}}, {"ride", {Step::Ride, 2, false}},
+        {"onto", {Step::Onto, 2, false}},
         {"board", {Step::Board, 2, false}},     {"fly", {Step::Fly, 2, false}},
         {"leave", {Step::Leave, 0, false}},     {"drop", {Step::Drop, 0, false}},
         {"shoot", {Step::Shoot, 0, false}},     {"clear", {Step::Clear, 0, true}},

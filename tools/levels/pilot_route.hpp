@@ -16,6 +16,7 @@ struct Step {
         HopAt,     // the same with a short jump
         Wait,      // stand for n frames
         Elevator,  // stand until an elevator's centre is in cell (c, r)
+        Onto,      // get onto the elevator nearest to where it would carry the pibbit in cell (c, r)
         Ride,      // stand (on whatever carries the pibbit) until the pibbit is in cell (c, r)
         Board,     // get onto the vehicle nearest to cell (c, r)
         Fly,       // steer the ridden vehicle until the pibbit is in cell (c, r)
