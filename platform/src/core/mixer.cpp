@@ -3,6 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "sound_decode.hpp"
+
+namespace plat {
+
+SoundData::~SoundData() {
+    if (decode) decode->cancel_and_wait();
+}
+
+void SoundData::wait_samples(int64_t end) const {
+    if (decode) decode->wait_for(end);
+}
+
+}  // namespace plat
+
 namespace plat::detail {
 
 namespace {
@@ -22,7 +36,8 @@ void MixChannel(ChannelData& ch, int64_t* acc, int frames) {
     while (offset < frames && ch.state == ChannelData::kPlaying) {
         const int64_t take = std::min<int64_t>(frames - offset, s.frames - ch.pos);
         if (gain != 0) {
-            const int16_t* src = s.samples.data() + ch.pos * s.channels;
+            s.wait_samples(ch.pos + take);
+            const int16_t* src = s.sample_data() + ch.pos * s.channels;
             int64_t* dst = acc + 2 * offset;
             if (s.channels == 2) {
                 for (int64_t i = 0; i < take; ++i) {

@@ -14,12 +14,30 @@
 
 namespace plat {
 
+namespace detail {
+class SoundDecode;
+}
+
 struct SoundData {
     std::string path;             // as the program named it
     std::vector<int16_t> samples; // interleaved, at detail::kMixerRate
     int channels = 1;             // 1 or 2
     int64_t frames = 0;           // samples.size() / channels, at least 1
     bool loop = false;
+    // A sound decoded on a worker thread keeps its samples here instead,
+    // allocated (untouched) when it loads; only the frames the decode has
+    // published may be read. Frames, channels and loop are final from the
+    // start.
+    std::unique_ptr<int16_t[]> ahead;
+    std::shared_ptr<detail::SoundDecode> decode;
+
+    SoundData() = default;
+    SoundData(const SoundData&) = delete;
+    SoundData& operator=(const SoundData&) = delete;
+    ~SoundData();
+    // Blocks until frames [0, end) can be read from sample_data().
+    void wait_samples(int64_t end) const;
+    const int16_t* sample_data() const { return ahead ? ahead.get() : samples.data(); }
 };
 
 struct ChannelData {

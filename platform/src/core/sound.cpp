@@ -8,6 +8,7 @@
 
 #include "internal.hpp"
 #include "mixer.hpp"
+#include "sound_decode.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
@@ -77,112 +78,134 @@ void Record(const char* op, const Channel& channel, float value = 0) {
 
 // ---- decoding -------------------------------------------------------------
 
+// The whole file, read once; vorbisfile reads it through these callbacks.
+struct MemoryFile {
+    std::string bytes;
+    int64_t pos = 0;
+};
+
 size_t ReadCallback(void* dst, size_t size, size_t count, void* source) {
+    auto& f = *static_cast<MemoryFile*>(source);
     if (size == 0 || count == 0) return 0;
-    const int64_t got = ReadBytes(*static_cast<Stream*>(source), dst, static_cast<int64_t>(size * count));
+    const int64_t left = static_cast<int64_t>(f.bytes.size()) - f.pos;
+    const int64_t want = static_cast<int64_t>(size * count);
+    const int64_t got = std::max<int64_t>(0, std::min(left, want));
+    if (got > 0) std::memcpy(dst, f.bytes.data() + f.pos, static_cast<size_t>(got));
+    f.pos += got;
     return static_cast<size_t>(got) / size;
 }
 
 int SeekCallback(void* source, ogg_int64_t offset, int whence) {
-    const Stream& s = *static_cast<Stream*>(source);
+    auto& f = *static_cast<MemoryFile*>(source);
+    const int64_t size = static_cast<int64_t>(f.bytes.size());
     int64_t base = 0;
-    if (whence == SEEK_CUR) base = StreamPos(s);
-    else if (whence == SEEK_END) base = StreamSize(s);
+    if (whence == SEEK_CUR) base = f.pos;
+    else if (whence == SEEK_END) base = size;
     else if (whence != SEEK_SET) return -1;
     const int64_t target = base + offset;
-    if (target < 0 || target > StreamSize(s)) return -1;
-    SeekStream(s, target);
-    return StreamPos(s) == target ? 0 : -1;
+    if (target < 0 || target > size) return -1;
+    f.pos = target;
+    return 0;
 }
 
-long TellCallback(void* source) { return static_cast<long>(StreamPos(*static_cast<Stream*>(source))); }
+long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->pos); }
 
 // Whether the file ends where an Ogg stream should: on a whole page that
 // closes its stream. vorbisfile plays a cut-off file without complaint,
 // only shorter, so truncation is found by walking the page headers.
 // Anything that is not a page stops the walk without a verdict.
-bool EndsTruncated(const Stream& s) {
-    const int64_t size = StreamSize(s);
+bool EndsTruncated(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const int64_t size = static_cast<int64_t>(bytes.size());
     int64_t pos = 0;
     bool last_closes = false;
     while (pos < size) {
-        unsigned char h[27 + 255];
-        SeekStream(s, pos);
-        const int64_t got = ReadBytes(s, h, 27);
+        const int64_t got = std::min<int64_t>(27, size - pos);
+        const unsigned char* h = data + pos;
         // A cut can fall inside the capture pattern itself.
-        if (got <= 0 || std::memcmp(h, "OggS", static_cast<size_t>(std::min<int64_t>(got, 4))) != 0) return false;
+        if (std::memcmp(h, "OggS", static_cast<size_t>(std::min<int64_t>(got, 4))) != 0) return false;
         if (got < 27) return true;
         const int segments = h[26];
-        if (ReadBytes(s, h + 27, segments) != segments) return true;
+        if (size - pos - 27 < segments) return true;
         int64_t body = 0;
         for (int i = 0; i < segments; ++i) body += h[27 + i];
+        last_closes = (h[5] & 0x04) != 0;
         pos += 27 + segments + body;
         if (pos > size) return true;
-        last_closes = (h[5] & 0x04) != 0;
     }
     return !last_closes;
 }
 
-// Decodes the whole file; on failure returns null with `why` set.
-Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
-    Stream source = stream;
+// An opened file and its decoder state, owned by whoever decodes it.
+struct VorbisSource {
+    MemoryFile file;
     OggVorbis_File vf;
-    const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
-    if (StreamSize(stream) == 0) {
-        why = "is empty";
-        return nullptr;
+    bool open = false;
+    ~VorbisSource() {
+        if (open) ov_clear(&vf);
     }
-    const int opened = ov_open_callbacks(&source, &vf, nullptr, 0, callbacks);
-    if (opened != 0) {
-        if (EndsTruncated(stream)) why = "is truncated";
-        else if (opened == OV_EREAD) why = "cannot be read";
-        else why = "is not an Ogg Vorbis file";
-        return nullptr;
-    }
-    struct Closer {
-        OggVorbis_File* vf;
-        ~Closer() { ov_clear(vf); }
-    } closer{&vf};
+};
 
-    const vorbis_info* info = ov_info(&vf, 0);
-    const int channels = info ? info->channels : 0;
-    const long rate = info ? info->rate : 0;
-    for (long link = 1; link < ov_streams(&vf); ++link) {
-        const vorbis_info* other = ov_info(&vf, static_cast<int>(link));
-        if (!other || other->channels != channels || other->rate != rate) {
-            why = "changes its channels or rate part-way";
-            return nullptr;
-        }
-    }
-    if (channels != 1 && channels != 2) {
-        why = "has " + std::to_string(channels) + " channels; only mono and stereo are supported";
-        return nullptr;
-    }
-    if (rate <= 0) {
-        why = "has no sample rate";
-        return nullptr;
-    }
-
-    std::vector<int16_t> pcm;
-    const ogg_int64_t total = ov_pcm_total(&vf, -1);
-    if (total > 0 && total < (int64_t{1} << 28)) pcm.reserve(static_cast<size_t>(total) * channels);
+// Reads decoded samples into `out` (at most `room` samples); returns how
+// many, 0 at the end, or a vorbisfile error.
+long ReadSamples(OggVorbis_File& vf, int16_t* out, long room, int& section) {
     char buffer[8192];
-    int section = 0;
+    const long want = std::min<long>(static_cast<long>(sizeof buffer), room * 2);
     for (;;) {
-        const long n = ov_read(&vf, buffer, sizeof buffer, 0 /*little-endian*/, 2, 1 /*signed*/, &section);
-        if (n == 0) break;
+        const long n = ov_read(&vf, buffer, static_cast<int>(want), 0 /*little-endian*/, 2, 1 /*signed*/, &section);
         if (n == OV_HOLE) continue;  // a gap vorbisfile has skipped; go on after it
+        if (n <= 0) return n;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
+        for (long i = 0; i + 1 < n; i += 2)
+            out[i / 2] = static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8)));
+        return n / 2;
+    }
+}
+
+// Decodes the rest of the file into the sound's samples, publishing them as
+// they come. The length was fixed at load; should the file hold fewer
+// frames after all (damage the load could not see), the rest stays silent
+// and a message names the file.
+void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progress) {
+    const int channels = sound.channels;
+    const int64_t total = sound.frames * channels;
+    int16_t* out = sound.ahead.get();
+    int64_t have = 0;  // samples written
+    int section = 0;
+    std::string why;
+    while (have < total) {
+        if (progress.cancelled() || detail::DecodersStopping()) return;
+        const long n = ReadSamples(src.vf, out + have, static_cast<long>(std::min<int64_t>(total - have, 1 << 20)),
+                                   section);
+        if (n == 0) break;
+        if (n < 0) {
+            why = "is damaged (decoder error " + std::to_string(n) + ")";
+            break;
+        }
+        have += n;
+        progress.publish(have / channels);
+    }
+    if (have < total && why.empty()) why = "holds fewer samples than its header says";
+    std::fill(out + have, out + total, int16_t{0});
+    if (!why.empty()) std::fprintf(stderr, "LoadSound: \"%s\" %s; the rest plays silent\n", sound.path.c_str(), why.c_str());
+    progress.publish(sound.frames);
+}
+
+// Decodes the whole file at once; on failure returns null with `why` set.
+Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, std::string& why) {
+    std::vector<int16_t> pcm;
+    const ogg_int64_t total = ov_pcm_total(&src.vf, -1);
+    if (total > 0 && total < (int64_t{1} << 28)) pcm.reserve(static_cast<size_t>(total) * channels);
+    int section = 0;
+    int16_t chunk[4096];
+    for (;;) {
+        const long n = ReadSamples(src.vf, chunk, 4096, section);
+        if (n == 0) break;
         if (n < 0) {
             why = "is damaged (decoder error " + std::to_string(n) + ")";
             return nullptr;
         }
-        const auto* bytes = reinterpret_cast<const unsigned char*>(buffer);
-        for (long i = 0; i + 1 < n; i += 2)
-            pcm.push_back(static_cast<int16_t>(static_cast<uint16_t>(bytes[i] | (bytes[i + 1] << 8))));
-    }
-    if (EndsTruncated(stream)) {
-        why = "is truncated";
-        return nullptr;
+        pcm.insert(pcm.end(), chunk, chunk + n);
     }
     const int64_t frames = static_cast<int64_t>(pcm.size()) / channels;
     if (frames == 0) {
@@ -200,6 +223,74 @@ Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
         sound->samples = detail::ResampleToMixerRate(pcm, channels, rate);
     }
     sound->frames = static_cast<int64_t>(sound->samples.size()) / channels;
+    return sound;
+}
+
+// Opens and checks the file. A sound at the mixer rate whose length the
+// file states is then decoded on a worker thread while the program goes on;
+// anything else is decoded here and now. On failure returns null with `why`
+// set.
+Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
+    const int64_t size = StreamSize(stream);
+    if (size == 0) {
+        why = "is empty";
+        return nullptr;
+    }
+    auto src = std::make_shared<VorbisSource>();
+    src->file.bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    src->file.bytes.resize(static_cast<size_t>(ReadBytes(stream, src->file.bytes.data(), size)));
+    const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
+    const int opened = ov_open_callbacks(&src->file, &src->vf, nullptr, 0, callbacks);
+    if (opened != 0) {
+        if (EndsTruncated(src->file.bytes)) why = "is truncated";
+        else if (opened == OV_EREAD) why = "cannot be read";
+        else why = "is not an Ogg Vorbis file";
+        return nullptr;
+    }
+    src->open = true;
+
+    const vorbis_info* info = ov_info(&src->vf, 0);
+    const int channels = info ? info->channels : 0;
+    const long rate = info ? info->rate : 0;
+    for (long link = 1; link < ov_streams(&src->vf); ++link) {
+        const vorbis_info* other = ov_info(&src->vf, static_cast<int>(link));
+        if (!other || other->channels != channels || other->rate != rate) {
+            why = "changes its channels or rate part-way";
+            return nullptr;
+        }
+    }
+    if (channels != 1 && channels != 2) {
+        why = "has " + std::to_string(channels) + " channels; only mono and stereo are supported";
+        return nullptr;
+    }
+    if (rate <= 0) {
+        why = "has no sample rate";
+        return nullptr;
+    }
+    if (EndsTruncated(src->file.bytes)) {
+        why = "is truncated";
+        return nullptr;
+    }
+
+    const ogg_int64_t total = ov_pcm_total(&src->vf, -1);
+    if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total >= (int64_t{1} << 28))
+        return DecodeWhole(path, *src, channels, rate, why);
+
+    auto sound = std::make_shared<SoundData>();
+    sound->path = path;
+    sound->channels = channels;
+    sound->frames = total;
+    sound->ahead.reset(new int16_t[static_cast<size_t>(total * channels)]);
+    auto progress = std::make_shared<detail::SoundDecode>();
+    sound->decode = progress;
+    // The sound outlives the decode or cancels it (its destructor waits), so
+    // the job may hold it by a plain pointer.
+    SoundData* target = sound.get();
+    detail::RunOnDecoder([target, src, progress] {
+        if (!progress->begin()) return;
+        DecodeAhead(*target, *src, *progress);
+        progress->end();
+    });
     return sound;
 }
 

@@ -1,0 +1,106 @@
+// Sounds are decoded on worker threads while the program goes on: the
+// samples the mixer plays must be exactly those of a whole decode, from the
+// first call on, and a sound dropped while it decodes must be harmless.
+#define OV_EXCLUDE_STATIC_CALLBACKS
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "audio_probe.hpp"
+#include "support/ogg_fixtures.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace {
+
+using audio_testing::InstallProbe;
+using testing_support::OggTone;
+using testing_support::OggToneBytes;
+using testing_support::ScratchDir;
+
+// Every sample of the file as vorbisfile gives it, read straight through.
+std::vector<int16_t> WholeDecode(const std::string& path) {
+    OggVorbis_File vf;
+    EXPECT_EQ(ov_fopen(path.c_str(), &vf), 0);
+    std::vector<int16_t> out;
+    char buffer[4096];
+    int section = 0;
+    for (;;) {
+        const long n = ov_read(&vf, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (n <= 0) break;
+        for (long i = 0; i + 1 < n; i += 2) {
+            int16_t v;
+            std::memcpy(&v, buffer + i, 2);
+            out.push_back(v);
+        }
+    }
+    ov_clear(&vf);
+    return out;
+}
+
+TEST(DecodeAhead, TheMixerPlaysEverySampleOfAWholeDecodeFromTheFirstCall) {
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        ScratchDir dir;
+        auto& probe = InstallProbe({.root = dir.str()});
+        const int64_t frames = 44100 * 6;  // long enough that the decode is still going
+        dir.write("song.ogg", OggToneBytes({.rate = 44100, .channels = channels, .frames = frames, .hz = 523}));
+        const std::vector<int16_t> expected = WholeDecode((dir.path() / "song.ogg").string());
+        ASSERT_EQ(static_cast<int64_t>(expected.size()), frames * channels);
+
+        plat::Sound song = plat::LoadSound("song.ogg", 0);
+        ASSERT_NE(song, nullptr);
+        plat::PlaySound(song);
+        // Rendered at once, in device-sized pieces, racing the decode.
+        std::vector<int16_t> played;
+        for (int64_t done = 0; done < frames; done += 1024) {
+            const std::vector<int16_t> part = probe.render(static_cast<int>(std::min<int64_t>(1024, frames - done)));
+            played.insert(played.end(), part.begin(), part.end());
+        }
+        ASSERT_EQ(static_cast<int64_t>(played.size()), 2 * frames);
+        for (int64_t i = 0; i < frames; ++i) {
+            const int16_t left = expected[static_cast<size_t>(i * channels)];
+            const int16_t right = expected[static_cast<size_t>(i * channels + channels - 1)];
+            ASSERT_EQ(played[static_cast<size_t>(2 * i)], left) << "frame " << i;
+            ASSERT_EQ(played[static_cast<size_t>(2 * i + 1)], right) << "frame " << i;
+        }
+        EXPECT_TRUE(probe.printed().empty());
+    }
+}
+
+TEST(DecodeAhead, ASoundEndsAtItsExactLengthBeforeItsSamplesAreThere) {
+    // Channel state only needs the length, known at load: the silent mixer
+    // moves on without waiting for the decode and ends the channel on time.
+    ScratchDir dir;
+    auto& probe = InstallProbe({.root = dir.str()});
+    dir.write("long.ogg", OggToneBytes({.rate = 44100, .channels = 2, .frames = 44100 * 4 + 17}));
+    plat::Sound s = plat::LoadSound("long.ogg", 0);
+    ASSERT_NE(s, nullptr);
+    plat::Channel ch = plat::PlaySound(s);
+    probe.mixer->advance(44100 * 4 + 16);
+    EXPECT_EQ(plat::ChannelPlaying(ch), 1);
+    probe.mixer->advance(1);
+    EXPECT_EQ(plat::ChannelPlaying(ch), 0);
+}
+
+TEST(DecodeAhead, SoundsDroppedWhileTheyDecodeAreHarmless) {
+    ScratchDir dir;
+    InstallProbe({.root = dir.str()});
+    dir.write("a.ogg", OggToneBytes({.rate = 44100, .channels = 2, .frames = 44100 * 3}));
+    for (int i = 0; i < 40; ++i) {
+        plat::Sound s = plat::LoadSound("a.ogg", i % 2);
+        ASSERT_NE(s, nullptr);
+        if (i % 3 == 0) plat::StopChannel(plat::PlaySound(s));
+    }
+    // The last one still plays its first samples correctly.
+    plat::Sound s = plat::LoadSound("a.ogg", 0);
+    const std::vector<int16_t> expected = WholeDecode((dir.path() / "a.ogg").string());
+    auto& probe = static_cast<audio_testing::ProbeBackend&>(plat::CurrentBackend());
+    plat::PlaySound(s);
+    const std::vector<int16_t> played = probe.render(256);
+    for (int i = 0; i < 256; ++i) ASSERT_EQ(played[static_cast<size_t>(2 * i)], expected[static_cast<size_t>(2 * i)]);
+}
+
+}  // namespace
