@@ -140,7 +140,7 @@ void Controller::decide(int64_t) {
             note("the route ended at " + cell_text() + " and the level is not won");
             throw plat::StopRun{};
         }
-    } else if (++step_frames_ > (route_[step_].kind == Step::Wait ? route_[step_].n + 60 : kStepLimit * (route_[step_].kind == Step::Boss ? 3 : 1))) {
+    } else if (++step_frames_ > (route_[step_].kind == Step::Wait ? route_[step_].n + 60 : kStepLimit * (route_[step_].kind == Step::Boss ? 5 : 1))) {
         note("stuck at " + cell_text() + " on \"" + route_[step_].text + "\" (hint line " + std::to_string(route_[step_].line) + ")");
         throw plat::StopRun{};
     }
