@@ -77,6 +77,9 @@ void Controller::frame(int64_t presented) {
                     }
                 step_frames_ = 0;
                 counter_ = 0;
+                retreat_ = 0;
+                jump_hold_ = 0;
+                boss_mode_ = BossMode::Shoot;
             }
             player_ = p.get();
             player_dead_ = false;
@@ -95,7 +98,24 @@ void Controller::frame(int64_t presented) {
     flush(presented);
 }
 
+// A "to" cell with nothing to stand on is usually a slip in the hint (a row
+// one off); the play goes on, since something moving may carry the pibbit there.
+void Controller::check_route() {
+    for (const Step& s : route_) {
+        if (s.kind != Step::To || s.r < 0) continue;
+        const float x = Centre(s.c), y = Centre(s.r);
+        if (!Floor(x - 14, y + 17) && !Floor(x, y + 17) && !Floor(x + 14, y + 17) && !game::Collision(x, y, game::water))
+            note("hint line " + std::to_string(s.line) + ": nothing to stand on at cell " + std::to_string(s.c) + "," +
+                 std::to_string(s.r) + " (\"" + s.text + "\")");
+        if (Solid(x, y)) note("hint line " + std::to_string(s.line) + ": cell " + std::to_string(s.c) + "," + std::to_string(s.r) + " is solid");
+    }
+}
+
 void Controller::decide(int64_t) {
+    if (!route_checked_) {
+        route_checked_ = true;
+        check_route();
+    }
     Want w;
     auto p = Player();
     if (game::levelexit != 0 || !p || p->health <= 0) {
@@ -112,9 +132,15 @@ void Controller::decide(int64_t) {
         counter_ = 0;
     }
     if (step_ >= route_.size()) {
+        // Past the route: stand and fight; a timed level is won by lasting,
+        // any other should have been won by now.
         w = Want{};
         fight(w, false, w.x);
-    } else if (++step_frames_ > (route_[step_].kind == Step::Wait ? route_[step_].n + 60 : kStepLimit * (route_[step_].kind == Step::Boss ? 3 : 1))) {
+        if (game::leveltimer < 0 && ++step_frames_ > 600) {
+            note("the route ended at " + cell_text() + " and the level is not won");
+            throw plat::StopRun{};
+        }
+    } else if (++step_frames_ > (route_[step_].kind == Step::Wait ? route_[step_].n + 60 : kStepLimit * (route_[step_].kind == Step::Boss ? 5 : 1))) {
         note("stuck at " + cell_text() + " on \"" + route_[step_].text + "\" (hint line " + std::to_string(route_[step_].line) + ")");
         throw plat::StopRun{};
     }
@@ -290,7 +316,12 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
     }
     if (p->inwater()) {
         w.x = dir;
-        if (ty < p->y - 4) w.y = 1;
+        // A point out of the water is left for once the pibbit is near it:
+        // rising to the surface leaps out at once.
+        const bool out = !game::Collision(tx, ty, game::water);
+        const bool shore = dir != 0 && Solid(p->x + dir * 18, p->y);
+        if (out && std::fabs(dx) > 2 * kCell && !shore) w.y = 0;
+        else if (ty < p->y - 4) w.y = 1;
         else if (ty > p->y + 4) w.y = -1;
         // Head up in time: the surface straight above, at 1.75 pixels a frame.
         float up = 0;
@@ -305,6 +336,13 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
         return;
     }
     w.x = dir;
+    if (dir == 0 && ty > p->y + 16) {
+        // Right above the point: off the nearer edge of what it stands on.
+        for (float a = 2; a <= 2 * kCell && w.x == 0; a += 2)
+            for (int side : {1, -1})
+                if (w.x == 0 && BadGround(p->x + side * a, p->y)) w.x = side;
+        return;
+    }
     if (walk) return;
     if (dir != 0) {
         // A wall in the way.

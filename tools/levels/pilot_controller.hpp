@@ -54,6 +54,7 @@ private:
         bool shoot = false; // fire when the sling is ready
     };
     void decide(int64_t rel);
+    void check_route();
     bool step_done(const Step& s, Want& w);
     void navigate(float tx, float ty, bool walk, Want& w);
     void fight(Want& w, bool advancing, int& travel);
@@ -76,6 +77,7 @@ private:
     int64_t start_;
     int64_t rel_ = 0;
     bool steer_ = true;
+    bool route_checked_ = false;
     bool trace_ = false;  // LEVELPILOT_TRACE set: every decision on stderr
     std::string why_;     // for the trace: what changed the plan this frame
 
