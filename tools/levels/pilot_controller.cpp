@@ -200,7 +200,8 @@ bool Controller::step_done(const Step& s, Want& w) {
         case Step::Ride:
             // Near the cell's middle, so that the pibbit steps off level with
             // a floor there rather than a few pixels under it.
-            if (std::fabs(p->x - tx) <= 16 && (s.r < 0 || std::fabs(p->y - ty) <= 4)) return true;
+            // Anywhere on a platform over the column counts.
+            if (std::fabs(p->x - tx) < 32 && (s.r < 0 || std::fabs(p->y - ty) <= 4)) return true;
             if (!s.calm) fight(w, false, w.x);
             w.x = 0;
             return false;
