@@ -193,7 +193,8 @@ bool Controller::step_done(const Step& s, Want& w) {
         case Step::Elevator:
             for (const auto& m : *game::typ_misc::list)
                 // A pibbit standing on it has its centre 16 above the elevator's.
-                if (m->typ == game::misckind::elevator && std::fabs(m->x - tx) < 16 && std::fabs(m->y - 16 - ty) <= 16)
+                if (m->typ == game::misckind::elevator && std::fabs(m->x - tx) < 16 &&
+                    (s.r < 0 || std::fabs(m->y - 16 - ty) <= 16))
                     return true;
             if (!s.calm) fight(w, false, w.x);
             return false;
@@ -253,8 +254,13 @@ bool Controller::step_done(const Step& s, Want& w) {
         case Step::Leave:
         case Step::Drop:
             if (!p->vehicle) return true;
-            w.jump = 2;
-            if (s.kind == Step::Drop) w.y = -1;
+            if (s.kind == Step::Drop) {
+                // Down must be held when the jump press arrives, or it is a leap.
+                w.y = -1;
+                if (applied_[kDown]) w.jump = 2;
+            } else {
+                w.jump = 2;
+            }
             return false;
         case Step::Shoot:
             if (counter_ >= s.n * 20) return true;
@@ -679,6 +685,7 @@ void Controller::flush(int64_t presented) {
         if (e.down) backend_.key_down(presented, code);
         else backend_.key_up(presented, code);
         keys_.push_back({presented - start_, e.down, code});
+        applied_[e.key] = e.down;
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(done));
 }

@@ -82,6 +82,7 @@ private:
     std::string why_;     // for the trace: what changed the plan this frame
 
     bool wanted_[kKeyCount] = {};
+    bool applied_[kKeyCount] = {};  // as handed to the game
     int64_t last_due_[kKeyCount] = {};
     struct Pending {
         int64_t due;
