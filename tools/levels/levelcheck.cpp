@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string game = args[0];
-    int failures = 0;
+    int failures = 0, warned = 0;
     try {
         std::vector<levels::LevelSource> sources;
         if (args.size() == 3) sources = levels::LoadLevels(args[2], levels::Legend::Load(args[1]));
@@ -83,12 +83,16 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "%s\n", problem.c_str());
                 ++failures;
             }
-            for (const std::string& w : warnings[i]) std::fprintf(stderr, "%s (warning)\n", w.c_str());
+            for (const std::string& w : warnings[i]) {
+                std::fprintf(stderr, "%s (warning)\n", w.c_str());
+                ++warned;
+            }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
+    if (warned) std::fprintf(stderr, "levelcheck: %d margin breach(es), let through as warnings\n", warned);
     if (failures) {
         std::fprintf(stderr, "levelcheck: %d problem(s)\n", failures);
         return 1;
