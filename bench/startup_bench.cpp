@@ -107,6 +107,9 @@ int main(int argc, char** argv) {
         plat::HeadlessBackend& backend = fresh(false);
         game::startup();
         game::handlemusic(0, 1);
+        // A player spends at least this long on the title and the map before
+        // a level starts: the effects and the title song have decoded.
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
         const bool newsong = game::data_levels[level][7] != game::musicnumber;
         game::currentlives = 1000;
         backend.key_down(91, 39);

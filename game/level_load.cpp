@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/actor.hpp"
 #include "game/collectable.hpp"
@@ -30,10 +32,13 @@ int levelcolumn(int level, int column) {
     return data_levels[level][column];
 }
 
+std::string backdroppath(const char* prefix, int number) {
+    return std::string("media\\backdrops\\") + prefix + plat::IntToString(number) + ".png";
+}
+
 plat::Image loadbackdrop(const char* prefix, int number) {
     if (number < 0) return nullptr;
-    return plat::LoadImage(std::string("media\\backdrops\\") + prefix + plat::IntToString(number) + ".png",
-                           plat::DEFAULT_FLAGS);
+    return plat::LoadImage(backdroppath(prefix, number), plat::DEFAULT_FLAGS);
 }
 
 // Creates what an object code of the object layer calls for at (x, y).
@@ -66,6 +71,12 @@ void spawnobject(int code, int level, int x, int y, int& captives) {
 }  // namespace
 
 int loadLevel(int level) {
+    // The three backdrops decode side by side on the platform's worker threads.
+    std::vector<std::string> backdrops;
+    for (auto [prefix, column] : {std::pair{"fg", kColForeground}, {"mg", kColMidground}, {"bg", kColBackground}}) {
+        if (levelcolumn(level, column) >= 0) backdrops.push_back(backdroppath(prefix, levelcolumn(level, column)));
+    }
+    plat::PrefetchImages(backdrops);
     img_foreground = nullptr;
     img_midground = nullptr;
     img_background = nullptr;

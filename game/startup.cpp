@@ -114,6 +114,18 @@ void startup() {
     // 16
     for (auto& row : checkpoint)
         for (int& v : row) v = 0;
+    // The pictures of steps 17 to 20 decode on the platform's worker threads
+    // while they are loaded one by one.
+    plat::PrefetchImages({"media\\images\\pibbit.png", "media\\images\\projectiles.png",
+                          "media\\images\\vehicles.png", "media\\images\\collectables.png",
+                          "media\\images\\enemies.png", "media\\images\\waterenemies.png",
+                          "media\\images\\misc.png", "media\\images\\water.png", "media\\images\\mapicons.png",
+                          "media\\images\\levelicons.png", "media\\images\\accessories.png",
+                          "media\\images\\elevator.png", "media\\images\\explosion.png",
+                          "media\\images\\xtralife.png", "media\\images\\bubble.png", "media\\images\\logo.png",
+                          "media\\backdrops\\nz.png", "media\\backdrops\\end.png", "media\\fonts\\main.png",
+                          "media\\fonts\\small.png", "media\\fonts\\tiny.png", "media\\images\\boss.png",
+                          "media\\images\\damage.png"});
     // 17
     spr_pibbit = loadsprite("pibbit.png", 1, 32, 32, 30);
     spr_projectiles = loadsprite("projectiles.png", 1, 32, 32, 16);
@@ -165,6 +177,8 @@ void startup() {
 }
 
 int run() {
+    // The title's backdrops decode while the game starts up.
+    plat::PrefetchImages({"media\\backdrops\\bg1.png", "media\\backdrops\\mg0.png", "media\\backdrops\\fg0.png"});
     startup();
     // 25
     plat::Cls();

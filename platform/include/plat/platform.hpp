@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "plat/list.hpp"
 #include "plat/mathx.hpp"
@@ -72,6 +73,11 @@ Image LoadImage(const Pixmap& pixmap, int flags = DEFAULT_FLAGS);
 // fewer than first + count cells.
 Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, int count,
                     int flags = DEFAULT_FLAGS);
+// Starts decoding picture files on worker threads, so that the LoadImage
+// and LoadAnimImage calls that follow for the same paths find the work
+// done. Nothing else changes: each load still reads its file and gives the
+// same image, or null and the same message.
+void PrefetchImages(const std::vector<std::string>& paths);
 void MidHandleImage(const Image& image);
 void SetImageHandle(const Image& image, float x, float y);
 int ImageWidth(const Image& image);

@@ -1,4 +1,5 @@
 // Loading images from PNG files and pixel images, and drawing them.
+#include <algorithm>
 #include <cstdio>
 
 #include "blit.hpp"
@@ -6,6 +7,7 @@
 #include "draw_state.hpp"
 #include "image_data.hpp"
 #include "plat/journal.hpp"
+#include "image_prefetch.hpp"
 #include "png_io.hpp"
 
 namespace plat {
@@ -17,10 +19,6 @@ void ReportImageProblem(const std::string& what) { std::fprintf(stderr, "%s\n", 
 
 namespace {
 
-int64_t ReadFromStream(void* context, void* dst, int64_t n) {
-    return ReadBytes(*static_cast<const Stream*>(context), dst, n);
-}
-
 // Decodes the picture at a platform path and applies the mask colour when
 // the flags ask for it. Reports a failure once, naming the file.
 Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) {
@@ -29,10 +27,12 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) 
         detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
         return nullptr;
     }
+    std::string bytes(static_cast<size_t>(std::max<int64_t>(StreamSize(stream), 0)), '\0');
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), StreamSize(stream)), 0)));
+    CloseFile(stream);
     detail::DecodedPng png;
     std::string error;
-    const bool ok = detail::DecodePng(ReadFromStream, &stream, png, error);
-    CloseFile(stream);
+    const bool ok = detail::DecodePicture(path, bytes, png, error);
     if (!ok) {
         detail::ReportImageProblem(call + ": cannot read \"" + path + "\": " + error);
         return nullptr;

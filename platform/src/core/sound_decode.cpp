@@ -55,20 +55,25 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
-            jobs_.clear();  // each job marks its sound's decode over as it goes
+            jobs_.clear();
+            urgent_.clear();
         }
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
 
-    void run(std::function<void()> job) {
+    void run(std::function<void()> job, bool urgent) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (threads_.empty()) {
                 const unsigned n = std::max(1u, std::thread::hardware_concurrency());
                 for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
             }
-            jobs_.push_back(std::move(job));
+            if (urgent) {
+                urgent_.push_back(std::move(job));
+            } else {
+                jobs_.push_back(std::move(job));
+            }
         }
         wake_.notify_one();
     }
@@ -79,10 +84,11 @@ private:
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !urgent_.empty(); });
                 if (stopping_) return;
-                job = std::move(jobs_.front());
-                jobs_.pop_front();
+                std::deque<std::function<void()>>& from = urgent_.empty() ? jobs_ : urgent_;
+                job = std::move(from.front());
+                from.pop_front();
             }
             job();
         }
@@ -90,7 +96,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<std::function<void()>> jobs_, urgent_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
 };
@@ -104,6 +110,6 @@ DecoderThreads& Threads() {
 
 bool DecodersStopping() { return stopping_all.load(std::memory_order_relaxed); }
 
-void RunOnDecoder(std::function<void()> job) { Threads().run(std::move(job)); }
+void RunOnDecoder(std::function<void()> job, bool urgent) { Threads().run(std::move(job), urgent); }
 
 }  // namespace plat::detail

@@ -43,7 +43,8 @@ private:
 bool DecodersStopping();
 
 // Runs a job on one of the decoding threads (one per core, started on first
-// use). Jobs are run in the order given.
-void RunOnDecoder(std::function<void()> job);
+// use), in the order given; urgent jobs (something will wait for them soon)
+// go before all others.
+void RunOnDecoder(std::function<void()> job, bool urgent = false);
 
 }  // namespace plat::detail

@@ -79,10 +79,18 @@ void WriteBytes(const Stream& stream, const void* src, int64_t n) {
     if (stream->pos > stream->size) stream->size = stream->pos;
 }
 
+// Maps are read a byte at a time, so this skips fread's per-call work;
+// streams belong to the game thread alone.
 int ReadByte(const Stream& stream) {
-    unsigned char byte = 0;
-    if (ReadBytes(stream, &byte, 1) != 1) throw StreamReadError{stream ? stream->path : ""};
-    return byte;
+    if (stream && stream->file && !stream->writing) {
+        const int c = getc_unlocked(stream->file);
+        if (c != EOF) {
+            ++stream->pos;
+            return c;
+        }
+        stream->ended = true;
+    }
+    throw StreamReadError{stream ? stream->path : ""};
 }
 
 std::string ReadLine(const Stream& stream) {

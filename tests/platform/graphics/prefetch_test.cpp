@@ -1,0 +1,75 @@
+// Pictures decoded ahead on worker threads: a load after a prefetch gives
+// exactly what a load without one gives, also when the file changed in
+// between or cannot be used.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "plat/headless.hpp"
+#include "plat/platform.hpp"
+#include "support/png_fixtures.hpp"
+#include "support/scratch_dir.hpp"
+
+namespace {
+
+using testing_support::PngFromArgb;
+using testing_support::ScratchDir;
+
+std::vector<uint32_t> Pixels(plat::Image image) {
+    std::vector<uint32_t> out;
+    for (int f = 0; f < plat::ImageFrames(image); ++f) {
+        plat::Pixmap pm = plat::LockImage(image, f);
+        for (int y = 0; y < plat::ImageHeight(image); ++y)
+            for (int x = 0; x < plat::ImageWidth(image); ++x) out.push_back(plat::ReadPixel(pm, x, y));
+    }
+    return out;
+}
+
+std::vector<uint32_t> Picture(int w, int h, uint32_t seed) {
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint32_t>((i * 2654435761u) ^ seed) | 0xFF000000u;
+    px[3] = 0xFFFF00FFu;  // the mask colour, cleared in files without alpha
+    return px;
+}
+
+TEST(PrefetchImages, ALoadAfterAPrefetchGivesWhatAPlainLoadGives) {
+    ScratchDir dir;
+    plat::InstallHeadless({.root = dir.str()});
+    plat::SetMaskColor(255, 0, 255);
+    dir.write("media/a.png", PngFromArgb(64, 32, Picture(64, 32, 1), false));
+    dir.write("media/b.png", PngFromArgb(40, 20, Picture(40, 20, 2), true));
+    dir.write("media/changed.png", PngFromArgb(8, 8, Picture(8, 8, 3), false));
+    dir.write("media/broken.png", "not a picture");
+    const std::vector<uint32_t> a = Pixels(plat::LoadImage("media\\a.png"));
+    const std::vector<uint32_t> b = Pixels(plat::LoadAnimImage("media\\b.png", 10, 10, 0, 8));
+    ASSERT_EQ(a.size(), 64u * 32u);
+    EXPECT_EQ(a[3] >> 24, 0u) << "masked";
+
+    plat::PrefetchImages({"media\\a.png", "media\\b.png", "media\\changed.png", "media\\broken.png",
+                          "media\\missing.png"});
+    dir.write("media/changed.png", PngFromArgb(8, 8, Picture(8, 8, 4), false));  // after the prefetch
+    EXPECT_EQ(Pixels(plat::LoadImage("media\\a.png")), a);
+    EXPECT_EQ(Pixels(plat::LoadAnimImage("media\\b.png", 10, 10, 0, 8)), b);
+    plat::Image changed = plat::LoadImage("media\\changed.png");
+    ASSERT_NE(changed, nullptr);
+    EXPECT_EQ(Pixels(changed), Pixels(plat::LoadImage("media\\changed.png"))) << "the file as it is now";
+    std::vector<uint32_t> now = Picture(8, 8, 4);
+    now[3] &= 0x00FFFFFFu;
+    EXPECT_EQ(Pixels(changed), now);
+    EXPECT_EQ(plat::LoadImage("media\\broken.png"), nullptr);
+    EXPECT_EQ(plat::LoadImage("media\\missing.png"), nullptr);
+}
+
+TEST(PrefetchImages, TheMaskColourIsTheOneSetWhenTheLoadHappens) {
+    ScratchDir dir;
+    plat::InstallHeadless({.root = dir.str()});
+    dir.write("p.png", PngFromArgb(16, 4, Picture(16, 4, 9), false));
+    plat::PrefetchImages({"p.png"});
+    plat::SetMaskColor(255, 0, 255);  // set after the prefetch, before the load
+    const std::vector<uint32_t> px = Pixels(plat::LoadImage("p.png"));
+    ASSERT_EQ(px.size(), 64u);
+    EXPECT_EQ(px[3] >> 24, 0u);
+}
+
+}  // namespace
