@@ -43,9 +43,14 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) 
         if (mask.r >= 0 && mask.r <= 255 && mask.g >= 0 && mask.g <= 255 && mask.b >= 0 && mask.b <= 255) {
             const uint32_t key = static_cast<uint32_t>(mask.r) << 16 | static_cast<uint32_t>(mask.g) << 8 |
                                  static_cast<uint32_t>(mask.b);
+            bool changed = false;
             for (uint32_t& p : png.pixels->pixels) {
-                if ((p & 0x00FFFFFFu) == key) p &= 0x00FFFFFFu;
+                if ((p & 0x00FFFFFFu) == key && (p >> 24) != 0) {
+                    p &= 0x00FFFFFFu;
+                    changed = true;
+                }
             }
+            if (changed) ++png.pixels->version;  // any summary of the pixels is stale
         }
     }
     return png.pixels;

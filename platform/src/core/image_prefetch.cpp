@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 
+#include "image_data.hpp"
 #include "internal.hpp"
 #include "plat/platform.hpp"
 #include "sound_decode.hpp"
@@ -94,6 +95,9 @@ void PrefetchImages(const std::vector<std::string>& paths) {
             detail::DecodedPng png;
             std::string error;
             const bool ok = read && DecodeBytes(bytes, png, error);
+            // The spans the blitter draws by, worked out here rather than on
+            // the first frame that shows the picture.
+            if (ok) detail::Summarise(*png.pixels);
             std::lock_guard<std::mutex> lock(job->mutex);
             job->read = read;
             job->bytes = std::move(bytes);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "plat/capture.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/png_fixtures.hpp"
@@ -67,9 +68,19 @@ TEST(PrefetchImages, TheMaskColourIsTheOneSetWhenTheLoadHappens) {
     dir.write("p.png", PngFromArgb(16, 4, Picture(16, 4, 9), false));
     plat::PrefetchImages({"p.png"});
     plat::SetMaskColor(255, 0, 255);  // set after the prefetch, before the load
-    const std::vector<uint32_t> px = Pixels(plat::LoadImage("p.png"));
+    plat::Image image = plat::LoadImage("p.png");
+    const std::vector<uint32_t> px = Pixels(image);
     ASSERT_EQ(px.size(), 64u);
     EXPECT_EQ(px[3] >> 24, 0u);
+    // Drawn, the cleared texel shows nothing in either blending mode.
+    plat::Graphics(640, 480, 0, 60, 0);
+    for (int blend : {plat::BLEND_MASK, plat::BLEND_ALPHA}) {
+        plat::Cls();
+        plat::SetBlend(blend);
+        plat::DrawImage(image, 0, 0);
+        EXPECT_EQ(plat::BackBufferView().pixel(3, 0), 0xFF000000u) << "blend " << blend;
+        EXPECT_EQ(plat::BackBufferView().pixel(2, 0), px[2]) << "blend " << blend;
+    }
 }
 
 }  // namespace
