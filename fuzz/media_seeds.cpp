@@ -64,5 +64,9 @@ int main(int argc, char** argv) {
           testing_support::OggToneBytes({.rate = 22050, .channels = 1, .frames = 300}));
     Write(sound / "stereo-44100-loop", std::string(1, '\1'),
           testing_support::OggToneBytes({.rate = 44100, .channels = 2, .frames = 500}));
+    Write(sound / "mono-8000", std::string(1, '\0'),
+          testing_support::OggToneBytes({.rate = 8000, .channels = 1, .frames = 200}));
+    Write(sound / "stereo-48000", std::string(1, '\0'),
+          testing_support::OggToneBytes({.rate = 48000, .channels = 2, .frames = 300}));
     return 0;
 }
