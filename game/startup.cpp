@@ -1,5 +1,9 @@
 #include "game/startup.hpp"
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/config.hpp"
 #include "game/failure.hpp"
 #include "game/globals.hpp"
@@ -126,6 +130,16 @@ void startup() {
                           "media\\backdrops\\nz.png", "media\\backdrops\\end.png", "media\\fonts\\main.png",
                           "media\\fonts\\small.png", "media\\fonts\\tiny.png", "media\\images\\boss.png",
                           "media\\images\\damage.png"});
+    // So do the effects of steps 23 and 24.
+    std::vector<std::string> effects;
+    for (auto [word, count] : {std::pair{"weapon", 8}, {"vehicle", 8}, {"die", 11}, {"levelexit", 4}}) {
+        for (int i = 0; i < count; ++i)
+            effects.push_back(std::string("media\\sounds\\") + word + plat::IntToString(i) + ".ogg");
+    }
+    for (const char* name : {"jump", "collect", "menuenter", "menumove", "balloonon", "balloonpop", "cage",
+                             "splashin", "splashout", "explosion", "ufo", "beam"})
+        effects.push_back(std::string("media\\sounds\\") + name + ".ogg");
+    plat::PrefetchSounds(effects);
     // 17
     spr_pibbit = loadsprite("pibbit.png", 1, 32, 32, 30);
     spr_projectiles = loadsprite("projectiles.png", 1, 32, 32, 16);

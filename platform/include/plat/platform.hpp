@@ -97,6 +97,11 @@ void UnlockImage(const Image& image, int frame = 0);
 
 // ---- audio ---------------------------------------------------------------
 int SetAudioDriver(const std::string& name);
+// Starts opening sound files on worker threads, so that the LoadSound
+// calls that follow for the same paths find the work done. Nothing else
+// changes: each load still reads its file and gives the same sound, or null
+// and the same message.
+void PrefetchSounds(const std::vector<std::string>& paths);
 Sound LoadSound(const std::string& path, int flags = 0);  // flags & 1: loops
 Channel PlaySound(const Sound& sound, const Channel& channel = nullptr);
 Channel CueSound(const Sound& sound, const Channel& channel = nullptr);

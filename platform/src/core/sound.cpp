@@ -3,8 +3,11 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "internal.hpp"
 #include "mixer.hpp"
@@ -243,15 +246,13 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
 // file states is then decoded on a worker thread while the program goes on;
 // anything else is decoded here and now. On failure returns null with `why`
 // set.
-Sound Decode(const std::string& path, const Stream& stream, std::string& why) {
-    const int64_t size = StreamSize(stream);
+Sound Decode(const std::string& path, int64_t size, std::string bytes, std::string& why) {
     if (size == 0) {
         why = "is empty";
         return nullptr;
     }
     auto src = std::make_shared<VorbisSource>();
-    src->file.bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
-    src->file.bytes.resize(static_cast<size_t>(ReadBytes(stream, src->file.bytes.data(), size)));
+    src->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
     const int opened = ov_open_callbacks(&src->file, &src->vf, nullptr, 0, callbacks);
     if (opened != 0) {
@@ -314,7 +315,92 @@ Channel NewChannel(const Sound& sound) {
     return ch;
 }
 
+// ---- opening ahead ----------------------------------------------------------
+
+// A sound file opened (and, when short, decoded) on a worker thread for the
+// LoadSound that follows; taken only when the file's bytes are the same.
+struct PrefetchedSound {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    int64_t size = -1;  // -1: the file could not be read
+    std::string bytes;
+    Sound sound;
+    std::string why;
+
+    void wait() {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait(lock, [&] { return done; });
+    }
+};
+
+std::mutex prefetch_mutex;
+std::map<std::string, std::shared_ptr<PrefetchedSound>>& Prefetches() {
+    static std::map<std::string, std::shared_ptr<PrefetchedSound>> table;
+    return table;
+}
+
+void ResetPrefetches() {
+    std::lock_guard<std::mutex> lock(prefetch_mutex);
+    Prefetches().clear();
+}
+detail::ResetHook prefetch_reset_hook(ResetPrefetches);
+
+std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
+    std::lock_guard<std::mutex> lock(prefetch_mutex);
+    auto it = Prefetches().find(path);
+    if (it == Prefetches().end()) return nullptr;
+    std::shared_ptr<PrefetchedSound> job = std::move(it->second);
+    Prefetches().erase(it);
+    return job;
+}
+
+bool ReadWhole(const std::string& file, std::string& bytes) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f) return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
 }  // namespace
+
+void PrefetchSounds(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const std::string file = ResolvePath(path);
+        if (file.empty()) continue;
+        auto job = std::make_shared<PrefetchedSound>();
+        {
+            std::lock_guard<std::mutex> lock(prefetch_mutex);
+            Prefetches()[path] = job;
+        }
+        detail::RunOnDecoder(
+            [job, file, path] {
+                std::string bytes;
+                int64_t size = -1;
+                Sound sound;
+                std::string why;
+                if (!detail::DecodersStopping() && ReadWhole(file, bytes)) {
+                    size = static_cast<int64_t>(bytes.size());
+                    sound = Decode(path, size, bytes, why);
+                }
+                std::lock_guard<std::mutex> lock(job->mutex);
+                job->size = size;
+                job->bytes = std::move(bytes);
+                job->sound = std::move(sound);
+                job->why = std::move(why);
+                job->done = true;
+                job->finished.notify_all();
+            },
+            true);
+    }
+}
 
 int SetAudioDriver(const std::string& name) {
     // The output is whatever SDL finds; the name only documents the wish.
@@ -327,9 +413,23 @@ Sound LoadSound(const std::string& path, int flags) {
     std::string why;
     Sound sound;
     if (Stream stream = ReadFile(path)) {
-        sound = Decode(path, stream, why);
+        const int64_t size = StreamSize(stream);
+        std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+        bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), size), 0)));
+        if (std::shared_ptr<PrefetchedSound> early = TakePrefetched(path)) {
+            early->wait();
+            if (early->size == size && early->bytes == bytes) {
+                sound = early->sound;
+                why = early->why;
+            } else {
+                sound = Decode(path, size, std::move(bytes), why);
+            }
+        } else {
+            sound = Decode(path, size, std::move(bytes), why);
+        }
         CloseFile(stream);
     } else {
+        TakePrefetched(path);
         why = "cannot be opened";
     }
     if (sound) {

@@ -103,4 +103,40 @@ TEST(DecodeAhead, SoundsDroppedWhileTheyDecodeAreHarmless) {
     for (int i = 0; i < 256; ++i) ASSERT_EQ(played[static_cast<size_t>(2 * i)], expected[static_cast<size_t>(2 * i)]);
 }
 
+TEST(DecodeAhead, ALoadAfterAPrefetchGivesWhatAPlainLoadGives) {
+    ScratchDir dir;
+    auto& probe = InstallProbe({.root = dir.str()});
+    dir.write("sounds/a.ogg", OggToneBytes({.rate = 44100, .channels = 1, .frames = 5000, .hz = 300}));
+    dir.write("sounds/b.ogg", OggToneBytes({.rate = 22050, .channels = 2, .frames = 3000}));
+    dir.write("sounds/changed.ogg", OggToneBytes({.frames = 1000}));
+    dir.write("sounds/bad.ogg", "not a sound");
+    plat::PrefetchSounds({"sounds\\a.ogg", "sounds\\b.ogg", "sounds\\changed.ogg", "sounds\\bad.ogg",
+                          "sounds\\missing.ogg"});
+    dir.write("sounds/changed.ogg", OggToneBytes({.frames = 2000}));  // after the prefetch
+    auto length = [&](const plat::Sound& s) {
+        plat::Channel ch = plat::PlaySound(s);
+        int64_t n = 0;
+        while (plat::ChannelPlaying(ch)) {
+            probe.mixer->advance(1);
+            ++n;
+        }
+        return n;
+    };
+    plat::Sound a = plat::LoadSound("sounds\\a.ogg", 1);
+    ASSERT_NE(a, nullptr);
+    plat::Channel ch = plat::PlaySound(a);
+    const std::vector<int16_t> played = probe.render(5000);
+    const std::vector<int16_t> expected = WholeDecode((dir.path() / "sounds" / "a.ogg").string());
+    for (int i = 0; i < 5000; ++i) ASSERT_EQ(played[static_cast<size_t>(2 * i)], expected[static_cast<size_t>(i)]) << i;
+    EXPECT_EQ(plat::ChannelPlaying(ch), 1) << "flag 1 loops";
+    plat::StopChannel(ch);
+    EXPECT_EQ(length(plat::LoadSound("sounds\\b.ogg", 0)), 6000);
+    EXPECT_EQ(length(plat::LoadSound("sounds\\changed.ogg", 0)), 2000) << "the file as it is now";
+    EXPECT_EQ(plat::LoadSound("sounds\\bad.ogg", 0), nullptr);
+    EXPECT_EQ(plat::LoadSound("sounds\\missing.ogg", 0), nullptr);
+    ASSERT_EQ(probe.printed().size(), 2u);
+    EXPECT_NE(probe.printed()[0].find("is not an Ogg Vorbis file"), std::string::npos) << probe.printed()[0];
+    EXPECT_NE(probe.printed()[1].find("cannot be opened"), std::string::npos) << probe.printed()[1];
+}
+
 }  // namespace
