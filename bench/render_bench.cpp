@@ -371,7 +371,9 @@ void ReplaySdl2(SDL_Renderer* r, SdlImages& images, const std::vector<plat::Draw
         const float bx = ax + static_cast<float>(w) * d.sx, by = ay + static_cast<float>(h) * d.sy;
         const SDL_FRect dst{std::min(ax, bx), std::min(ay, by), std::fabs(bx - ax), std::fabs(by - ay)};
         const int flip = (d.sx < 0 ? SDL_FLIP_HORIZONTAL : 0) | (d.sy < 0 ? SDL_FLIP_VERTICAL : 0);
-        SDL_RenderCopyExF(r, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        // The plain copy unless mirrored: SDL's mirroring path is its slower one.
+        if (flip == 0) SDL_RenderCopyF(r, t, nullptr, &dst);
+        else SDL_RenderCopyExF(r, t, nullptr, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     }
 }
 

@@ -32,23 +32,28 @@ enum Mode { kSolidBlock = 0, kSolidQuarter = 1, kHazard = 2, kWater = 3 };
 // The game's tile tests over the checked cells.
 class World {
 public:
-    explicit World(const CheckInput& in) : in_(in) {}
+    explicit World(const CheckInput& in)
+        : in_(in), right_(static_cast<float>(in.width * kCell)), bottom_(static_cast<float>(in.height * kCell)) {
+        // per cell: the quarters in bits 0-3, hazard in bit 4, water in bit 5
+        bits_.reserve(in.cells.size());
+        for (const CheckCell& cell : in.cells)
+            bits_.push_back(static_cast<uint8_t>((cell.quarters & 15) | (cell.kind == 1 ? 16 : 0) | (cell.kind == 2 ? 32 : 0)));
+    }
 
     int Collision(float x, float y, int mode) const {
-        const float w = static_cast<float>(in_.width), h = static_cast<float>(in_.height);
-        if (x < 0 || y < 0 || x / kCell > w) return mode < 2 ? 1 : 0;
-        if (y / kCell > h) return 0;
-        const int c = Trunc(x / kCell), r = Trunc(y / kCell);
+        // x / 32 is exact, so comparing x with 32 w is the same test
+        if (x < 0 || y < 0 || x > right_) return mode < 2 ? 1 : 0;
+        if (y > bottom_) return 0;
+        // Not negative: the cell and its quarter follow from the whole pixels.
+        const int ix = Trunc(x), iy = Trunc(y);
+        const int c = ix / kCell, r = iy / kCell;
         if (c >= in_.width || r >= in_.height) return 0;  // the spare column and row
-        const CheckCell& cell = in_.at(c, r);
-        if (mode == kHazard) return cell.kind == 1;
-        if (mode == kWater) return cell.kind == 2;
-        if (mode == kSolidBlock && cell.quarters != 15) return 0;
-        // x and y are not negative here: the remainder of a division by 32
-        // is exact this way, and much cheaper than fmod
-        const float qx = x - static_cast<float>(c * kCell), qy = y - static_cast<float>(r * kCell);
-        const int bit = (qx < 16 ? 0 : 1) + (qy < 16 ? 0 : 2);
-        return (cell.quarters >> bit) & 1;
+        const int cell = bits_[static_cast<size_t>(r) * in_.width + c];
+        if (mode == kHazard) return (cell >> 4) & 1;
+        if (mode == kWater) return (cell >> 5) & 1;
+        if (mode == kSolidBlock && (cell & 15) != 15) return 0;
+        const int bit = ((ix / 16) & 1) + ((iy / 16) & 1) * 2;
+        return (cell >> bit) & 1;
     }
 
     int wallcollide(int side, float x, float y, int mode, int flag) const {
@@ -72,6 +77,8 @@ public:
 
 private:
     const CheckInput& in_;
+    float right_, bottom_;  // the map's edges in pixels
+    std::vector<uint8_t> bits_;
 };
 
 // The pibbit's movement on foot and in water, as the game runs it for the

@@ -104,8 +104,9 @@ void Report(const Level& l, const pilot::RunResult& r, bool verbose) {
     std::cout << "level " << l.number << " (" << Name(l) << "): ";
     if (!r.error.empty()) std::cout << "failed: " << r.error << "\n";
     else if (r.won)
-        std::cout << "won on frame " << r.won_at << " (" << r.won_at / 60 << " s of play and intro), " << r.deaths
-                  << (r.deaths == 1 ? " life" : " lives") << " lost\n";
+        std::cout << "won on frame " << r.won_at << " (" << r.won_at / 60 << " s of play and intro)"
+                  << (r.won_by.empty() ? "" : " by " + r.won_by) << ", " << r.deaths << (r.deaths == 1 ? " life" : " lives")
+                  << " lost\n";
     else
         std::cout << "lost after " << r.frames << " frames, " << r.deaths << (r.deaths == 1 ? " life" : " lives") << " lost"
                   << (r.finished ? " (playlevel returned " + std::to_string(r.next) + ")" : "") << "\n";

@@ -27,6 +27,21 @@ Controller::Controller(std::vector<Step> route, int noise, uint64_t seed, plat::
     trace_ = std::getenv("LEVELPILOT_TRACE") != nullptr;
 }
 
+// What won the level, read on the frame the win is set.
+std::string Controller::WonBy() {
+    for (const auto& a : *game::typ_actor::list)
+        if (a->typ >= 9 && a->health <= 0) return "beating the boss";
+    if (game::leveltimer != -1 && game::leveltimer < 0) return "lasting out the time";
+    int cages = 0, open = 0;
+    for (const auto& m : *game::typ_misc::list)
+        if (m->typ == game::misckind::cage) {
+            ++cages;
+            open += m->flag1 != 0 ? 1 : 0;
+        }
+    if (cages > 0 && open == cages) return "opening every cage";
+    return "";
+}
+
 std::string Controller::cell_text() const {
     return "cell " + std::to_string(CellOf(px_)) + "," + std::to_string(CellOf(py_));
 }
@@ -37,7 +52,10 @@ void Controller::note(const std::string& what) {
 
 void Controller::frame(int64_t presented) {
     rel_ = presented - start_;
-    if (won_at_ < 0 && game::levelexit == 2) won_at_ = rel_;
+    if (won_at_ < 0 && game::levelexit == 2) {
+        won_at_ = rel_;
+        won_by_ = WonBy();
+    }
     auto p = Player();
     if (p) {
         px_ = p->x;

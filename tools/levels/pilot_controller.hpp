@@ -43,6 +43,7 @@ public:
     const std::vector<KeyEvent>& keys() const { return keys_; }
     int deaths() const { return deaths_; }
     int64_t won_at() const { return won_at_; }  // frame of the win from playlevel, -1
+    const std::string& won_by() const { return won_by_; }  // "beating the boss", ...
     const std::vector<std::string>& notes() const { return notes_; }
     const Track& track() const { return track_; }
 
@@ -66,6 +67,7 @@ private:
     void set_key(int key, bool down, int64_t presented);
     void flush(int64_t presented);
     std::string cell_text() const;
+    static std::string WonBy();
     void note(const std::string& what);
 
     std::vector<Step> route_;
@@ -104,6 +106,7 @@ private:
     float px_ = 0, py_ = 0;
     int deaths_ = 0;
     int64_t won_at_ = -1;
+    std::string won_by_;
     std::vector<std::pair<std::pair<int, int>, size_t>> checkpoint_steps_;  // checkpoint -> step
     std::vector<std::string> notes_;
     Track track_;

@@ -53,6 +53,7 @@ RunResult RunHere(const RunSpec& spec) {
     if (controller) {
         result.deaths = controller->deaths();
         result.won_at = controller->won_at();
+        result.won_by = controller->won_by();
         result.keys = controller->keys();
         result.track = controller->track();
         for (const auto& n : controller->notes()) result.notes.push_back(n);
@@ -68,6 +69,7 @@ std::string Encode(const RunResult& r) {
     std::ostringstream out;
     out << "finished " << r.finished << "\nnext " << r.next << "\nwon " << r.won << "\nframes " << r.frames
         << "\nwon_at " << r.won_at << "\ndeaths " << r.deaths << "\n";
+    if (!r.won_by.empty()) out << "won_by " << r.won_by << "\n";
     for (const auto& n : r.notes) out << "note " << n << "\n";
     if (!r.error.empty()) out << "error " << r.error << "\n";
     for (const auto& k : r.keys) out << "key " << k.frame << " " << k.down << " " << k.key << "\n";
@@ -93,6 +95,7 @@ RunResult Decode(const std::string& text) {
         else if (word == "frames") v >> r.frames;
         else if (word == "won_at") v >> r.won_at;
         else if (word == "deaths") v >> r.deaths;
+        else if (word == "won_by") r.won_by = rest;
         else if (word == "note") r.notes.push_back(rest);
         else if (word == "error") r.error = rest;
         else if (word == "key") {

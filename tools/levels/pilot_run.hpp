@@ -31,6 +31,7 @@ struct RunResult {
     bool won = false;
     int64_t frames = 0;     // from the call of playlevel to its return (or the stop)
     int64_t won_at = -1;    // frame of the win
+    std::string won_by;     // what won it: "beating the boss", "opening every cage", "lasting out the time"
     int deaths = 0;
     std::vector<std::string> notes;
     std::vector<KeyEvent> keys;  // as the game got them

@@ -1,5 +1,9 @@
 #include "sound_decode.hpp"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <deque>
 #include <thread>
@@ -48,47 +52,46 @@ namespace {
 
 std::atomic<bool> stopping_all{false};
 
+// Two sets of threads: pictures the game is about to load, at normal
+// priority, and sounds decoding ahead of playback, at a lower one, so that
+// on a busy machine they do not take turns from the game's frames.
 class DecoderThreads {
 public:
+    explicit DecoderThreads(bool background) : background_(background) {}
     ~DecoderThreads() {
         stopping_all.store(true);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
             jobs_.clear();
-            urgent_.clear();
         }
         wake_.notify_all();
         for (std::thread& t : threads_) t.join();
     }
 
-    void run(std::function<void()> job, bool urgent) {
+    void run(std::function<void()> job) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (threads_.empty()) {
                 const unsigned n = std::max(1u, std::thread::hardware_concurrency());
                 for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { work(); });
             }
-            if (urgent) {
-                urgent_.push_back(std::move(job));
-            } else {
-                jobs_.push_back(std::move(job));
-            }
+            jobs_.push_back(std::move(job));
         }
         wake_.notify_one();
     }
 
 private:
     void work() {
+        if (background_) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         for (;;) {
             std::function<void()> job;
             {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !urgent_.empty(); });
+                wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
                 if (stopping_) return;
-                std::deque<std::function<void()>>& from = urgent_.empty() ? jobs_ : urgent_;
-                job = std::move(from.front());
-                from.pop_front();
+                job = std::move(jobs_.front());
+                jobs_.pop_front();
             }
             job();
         }
@@ -96,20 +99,21 @@ private:
 
     std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> jobs_, urgent_;
+    std::deque<std::function<void()>> jobs_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    const bool background_;
 };
 
-DecoderThreads& Threads() {
-    static DecoderThreads threads;
-    return threads;
+DecoderThreads& Threads(bool urgent) {
+    static DecoderThreads pictures(false), sounds(true);
+    return urgent ? pictures : sounds;
 }
 
 }  // namespace
 
 bool DecodersStopping() { return stopping_all.load(std::memory_order_relaxed); }
 
-void RunOnDecoder(std::function<void()> job, bool urgent) { Threads().run(std::move(job), urgent); }
+void RunOnDecoder(std::function<void()> job, bool urgent) { Threads(urgent).run(std::move(job)); }
 
 }  // namespace plat::detail

@@ -43,8 +43,8 @@ private:
 bool DecodersStopping();
 
 // Runs a job on one of the decoding threads (one per core, started on first
-// use), in the order given; urgent jobs (something will wait for them soon)
-// go before all others.
+// use), in the order given. Urgent jobs (the game will wait for them soon)
+// have threads of their own at normal priority; the rest run at a lower one.
 void RunOnDecoder(std::function<void()> job, bool urgent = false);
 
 }  // namespace plat::detail
