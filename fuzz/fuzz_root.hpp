@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "plat/headless.hpp"
@@ -12,11 +13,16 @@
 
 namespace fuzz_inputs {
 
+// Made on first use and removed when the fuzzer exits.
 inline const std::string& ScratchRoot() {
+    static char made[] = "/tmp/brackenwyn-fuzz-XXXXXX";  // still there in the exit handler
     static const std::string root = [] {
-        char tmpl[] = "/tmp/brackenwyn-fuzz-XXXXXX";
-        if (!mkdtemp(tmpl)) std::abort();
-        return std::string(tmpl);
+        if (!mkdtemp(made)) std::abort();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(made, ec);
+        });
+        return std::string(made);
     }();
     return root;
 }
