@@ -12,6 +12,10 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PLAT_BLIT_AVX2 1
+#include <immintrin.h>
+#endif
 #endif
 
 namespace plat::detail {
@@ -82,15 +86,80 @@ inline void Put(uint32_t& d, uint32_t s, const Ink& ink) {
     d = kOpaque | r << 16 | g << 8 | b;
 }
 
+#if defined(PLAT_BLIT_AVX2)
+
+// Whether the machine has AVX2; tests can switch it off to try the SSE2 loop.
+bool avx2_allowed = true;
+bool HaveAvx2() {
+    static const bool have = __builtin_cpu_supports("avx2");
+    return have && avx2_allowed;
+}
+
+#define PLAT_AVX2 __attribute__((target("avx2"), always_inline)) inline
+
+// (v + 127) / 255 in each 16-bit lane, exact for v <= 255 * 255.
+PLAT_AVX2 __m256i Div255x16(__m256i v) {
+    const __m256i t = _mm256_add_epi16(v, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Four texels (sixteen 16-bit lanes) against four target pixels: the tinted
+// colour with the effective alpha in the alpha lanes, and for alpha mode
+// the blend.
+template <int Mode>
+PLAT_AVX2 __m256i HalfAvx2(__m256i s16, __m256i d16, __m256i tint, bool untinted, __m256i& ink16) {
+    ink16 = untinted ? s16 : Div255x16(_mm256_mullo_epi16(s16, tint));
+    if (Mode == 1) return ink16;
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(ink16, 0xFF), 0xFF);
+    const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+    return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(ink16, a), _mm256_mullo_epi16(d16, ia)));
+}
+
+// PutRun's loop eight texels at a time; returns how many it did.
+template <int Mode>
+__attribute__((target("avx2"))) int PutRunAvx2(uint32_t* dst, const uint32_t* src, int count, int dir,
+                                              const Ink& ink) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i opaque = _mm256_set1_epi32(static_cast<int>(kOpaque));
+    const __m256i half_alpha = _mm256_set1_epi32(128);
+    const __m256i reverse = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+    const short tb = static_cast<short>(ink.tb), tg = static_cast<short>(ink.tg), tr = static_cast<short>(ink.tr),
+                ta = static_cast<short>(ink.a8);
+    const __m256i tint = _mm256_setr_epi16(tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr, ta, tb, tg, tr, ta);
+    const bool untinted = ink.plain();
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m256i sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        uint32_t* dp = dir > 0 ? dst + k : dst - k - 7;
+        if (dir < 0) sv = _mm256_permutevar8x32_epi32(sv, reverse);
+        const __m256i dv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dp));
+        __m256i ink_lo, ink_hi;
+        const __m256i out_lo =
+            HalfAvx2<Mode>(_mm256_unpacklo_epi8(sv, zero), _mm256_unpacklo_epi8(dv, zero), tint, untinted, ink_lo);
+        const __m256i out_hi =
+            HalfAvx2<Mode>(_mm256_unpackhi_epi8(sv, zero), _mm256_unpackhi_epi8(dv, zero), tint, untinted, ink_hi);
+        const __m256i out = _mm256_or_si256(_mm256_packus_epi16(out_lo, out_hi), opaque);
+        const __m256i a = _mm256_srli_epi32(_mm256_packus_epi16(ink_lo, ink_hi), 24);
+        const __m256i keep = Mode == 1 ? _mm256_cmpgt_epi32(half_alpha, a) : _mm256_cmpeq_epi32(a, zero);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dp),
+                            _mm256_or_si256(_mm256_and_si256(keep, dv), _mm256_andnot_si256(keep, out)));
+    }
+    return k;
+}
+#endif
+
 // Put over a run of texels: dst[k] takes src[k] (dir +1) or dst[-k] takes
 // src[k] (dir -1). Four texels at a time with SSE2, by the same integer
 // rules; the plain loop elsewhere and for the rest.
 template <int Mode>
 void PutRun(uint32_t* dst, const uint32_t* src, int count, int dir, const Ink& ink) {
     int k = 0;
+#if defined(PLAT_BLIT_AVX2)
+    if (!plain_only && count >= 8 && HaveAvx2()) k = PutRunAvx2<Mode>(dst, src, count, dir, ink);
+#endif
 #if defined(__SSE2__)
     static_assert(Mode == 1 || Mode == 3);
-    if (!plain_only && count >= 4) {
+    if (!plain_only && count - k >= 4) {
         const __m128i zero = _mm_setzero_si128();
         const __m128i round = _mm_set1_epi16(128);
         const __m128i full = _mm_set1_epi16(255);
@@ -391,6 +460,20 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
                 if (b == 0 || (b == 255) != opaque) break;
                 ++x;
             }
+            // Short pieces between blended ones are blended with them: Put
+            // gives opaque texels their colour and leaves transparent ones,
+            // so one longer run beats several short ones.
+            const size_t first = s.row_start.back();
+            if (s.spans.size() > first) {
+                PixmapData::Span& last = s.spans.back();
+                const bool short_last = !last.opaque || last.end - last.start < 16;
+                const bool short_this = !opaque || x - start < 16;
+                if (start - last.end < 8 && short_last && short_this && !(last.opaque && opaque)) {
+                    last.end = static_cast<uint16_t>(x);
+                    last.opaque = false;
+                    continue;
+                }
+            }
             s.spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x), opaque});
         }
     }
@@ -399,6 +482,14 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
 }
 
 void UsePlainBlitter(bool plain) { plain_only = plain; }
+
+void AllowAvx2(bool allowed) {
+#if defined(PLAT_BLIT_AVX2)
+    avx2_allowed = allowed;
+#else
+    (void)allowed;
+#endif
+}
 bool PlainBlitterInUse() { return plain_only; }
 
 void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,

@@ -67,6 +67,9 @@ void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb);
 // With plain set, every draw goes pixel by pixel through the rules above,
 // looking up each texel: the reference the faster paths must equal.
 void UsePlainBlitter(bool plain);
+// Lets the blitter use AVX2 where the machine has it (the default), or
+// keeps it to SSE2, so tests can try both.
+void AllowAvx2(bool allowed);
 bool PlainBlitterInUse();
 
 // The pixel range [first, last) along one axis that a draw from edge a to

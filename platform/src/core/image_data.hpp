@@ -24,7 +24,7 @@ struct PixmapData {
     // so the blitter can copy, blend or skip whole runs; rebuilt on demand.
     struct Span {
         uint16_t start = 0, end = 0;  // texels [start, end) of one row
-        bool opaque = false;          // every alpha 255; else every alpha 1..254
+        bool opaque = false;          // every alpha 255; else any alphas, blended texel by texel
     };
     struct Summary {
         uint64_t version = ~uint64_t{0};

@@ -175,7 +175,16 @@ std::string Describe(int trial, const plat::PixmapData& pm, const Placement& at,
     return s.str();
 }
 
-TEST(BlitterPaths, FastPathsDrawThePixelsOfThePlainPath) {
+class FastPaths : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override { plat::detail::AllowAvx2(GetParam()); }
+    void TearDown() override { plat::detail::AllowAvx2(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Avx2AndSse2, FastPaths, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "WidestVectors" : "Sse2Only"; });
+
+TEST_P(FastPaths, DrawThePixelsOfThePlainPath) {
     Random rnd(20240611);
     Pair pair;
     for (int trial = 0; trial < 4000; ++trial) {
