@@ -1,11 +1,11 @@
 #include "pilot_route.hpp"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 
 #include "pilot_keys.hpp"
+#include "pilot_session.hpp"
 
 namespace pilot {
 namespace {
@@ -101,11 +101,7 @@ std::vector<Step> ParseRoute(const std::string& text, const std::string& file) {
 }
 
 std::vector<Step> ReadRoute(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error(path + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseRoute(text.str(), path);
+    return ParseRoute(ReadWholeText(path), path);
 }
 
 std::vector<Step> DefaultRoute() {

@@ -61,12 +61,16 @@ std::vector<KeyEvent> ParseKeyScript(const std::string& text, const std::string&
     return keys;
 }
 
-std::vector<KeyEvent> ReadKeyScript(const std::string& path) {
+std::string ReadWholeText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error(path + ": cannot be read");
     std::ostringstream text;
     text << in.rdbuf();
-    return ParseKeyScript(text.str(), path);
+    return text.str();
+}
+
+std::vector<KeyEvent> ReadKeyScript(const std::string& path) {
+    return ParseKeyScript(ReadWholeText(path), path);
 }
 
 std::string FormatKeyScript(const std::vector<KeyEvent>& keys, const std::string& header) {

@@ -41,6 +41,8 @@ struct KeyEvent {
 
 // The headless backend's script format, "frame down|up keycode" per line,
 // "#" comments. Throws std::runtime_error naming the file and line.
+// The whole of a text file; throws naming the file when it cannot be read.
+std::string ReadWholeText(const std::string& path);
 std::vector<KeyEvent> ReadKeyScript(const std::string& path);
 std::vector<KeyEvent> ParseKeyScript(const std::string& text, const std::string& file);
 std::string FormatKeyScript(const std::vector<KeyEvent>& keys, const std::string& header);

@@ -51,19 +51,6 @@ struct Prefetched {
     }
 };
 
-bool ReadWhole(const std::string& file, std::string& bytes) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    return ok;
-}
 
 // By the path as the program names it; cleared when a backend is installed.
 std::mutex table_mutex;
@@ -91,7 +78,7 @@ void PrefetchImages(const std::vector<std::string>& paths) {
         }
         detail::RunOnDecoder([job, file] {
             std::string bytes;
-            const bool read = !detail::DecodersStopping() && ReadWhole(file, bytes);
+            const bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes);
             detail::DecodedPng png;
             std::string error;
             const bool ok = read && DecodeBytes(bytes, png, error);

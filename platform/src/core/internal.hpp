@@ -39,4 +39,9 @@ class MixerAccess;
 // Sample rate every sound is resampled to at load time.
 constexpr int kMixerRate = 44100;
 
+// ---- files ----
+// The whole of a file (a host path) into `bytes`, for the decoding threads;
+// false when it cannot be opened or read to its end.
+bool ReadWholeFile(const std::string& file, std::string& bytes);
+
 }  // namespace plat::detail

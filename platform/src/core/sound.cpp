@@ -355,19 +355,6 @@ std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
     return job;
 }
 
-bool ReadWhole(const std::string& file, std::string& bytes) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    }
-    std::fclose(f);
-    return ok;
-}
 
 }  // namespace
 
@@ -386,7 +373,7 @@ void PrefetchSounds(const std::vector<std::string>& paths) {
                 int64_t size = -1;
                 Sound sound;
                 std::string why;
-                if (!detail::DecodersStopping() && ReadWhole(file, bytes)) {
+                if (!detail::DecodersStopping() && detail::ReadWholeFile(file, bytes)) {
                     size = static_cast<int64_t>(bytes.size());
                     sound = Decode(path, size, bytes, why);
                 }
