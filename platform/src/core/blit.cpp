@@ -48,14 +48,6 @@ void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb) {
 
 namespace {
 
-// The paint reduced to the integers the pixel rules use.
-struct Ink {
-    uint32_t tr = 255, tg = 255, tb = 255;
-    uint32_t a8 = 255;
-    int mode = 1;  // 1 mask, 2 solid, 3 alpha
-    bool plain() const { return tr == 255 && tg == 255 && tb == 255 && a8 == 255; }
-};
-
 Ink MakeInk(const Paint& paint) {
     Ink ink;
     ink.tr = Clamp255(paint.r);
@@ -316,11 +308,6 @@ inline void SettleRow(const Target& target, int j, bool overwritten) {
                target.pending_colour);
 }
 
-void SettleRows(const Target& target, int j0, int j1) {
-    if (!target.pending_rows) return;
-    for (int j = j0; j < j1; ++j) SettleRow(target, j, false);
-}
-
 // Whether the spans of a row cover texels [umin, umax] with one opaque span.
 bool OpaqueThrough(const PixmapData::Span* span, const PixmapData::Span* end, int umin, int umax) {
     for (; span != end; ++span) {
@@ -368,46 +355,81 @@ uint32_t Bilinear(uint32_t p00, uint32_t p10, uint32_t p01, uint32_t p11, uint32
     return out;
 }
 
+// Smooth scaled drawing: the pixels [t0, t1) of the draw's columns (0 is
+// the plan's i0) in row j.
 template <int Mode>
-void BlitFiltered(const Target& target, const PixmapData& frame, const Placement& at, int i0, int i1,
-                  int j0, int j1, const Ink& ink) {
-    const int n = i1 - i0;
+void FilteredRow(const Target& target, const BlitPlan& p, int j, const int* ua, const int* ub,
+                 const uint32_t* wxs, int t0, int t1, int va, int vb, uint32_t wy) {
+    const PixmapData& frame = *p.frame;
+    const uint32_t* ra = frame.row(va);
+    const uint32_t* rb = frame.row(vb);
+    uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width + p.i0;
+    for (int t = t0; t < t1; ++t) {
+        const uint32_t s = Bilinear(ra[ua[t]], ra[ub[t]], rb[ua[t]], rb[ub[t]], wxs[t], wy);
+        Put<Mode>(dst[t], s, p.ink);
+    }
+}
+
+// Splits a texel coordinate into the two texels around it and the weight
+// of the second, in 256ths.
+void SplitTexel(double f, int size, int& lo, int& hi, uint32_t& weight) {
+    const double base = std::floor(f);
+    const double frac = f - base;
+    lo = static_cast<int>(std::clamp(base, 0.0, static_cast<double>(size - 1)));
+    hi = static_cast<int>(std::clamp(base + 1, 0.0, static_cast<double>(size - 1)));
+    weight = static_cast<uint32_t>(std::floor(frac * 256.0 + 0.5));
+    if (weight > 256) weight = 256;
+}
+
+// The runs of row j of a draw: those visible gives, or the whole width.
+struct RowPieces {
+    const Run* begin;
+    const Run* end;
+};
+inline RowPieces PiecesOf(const RowRuns* visible, const Run& whole, int j) {
+    if (!visible) return {&whole, &whole + 1};
+    const uint32_t* f = visible->first + (j - visible->j0);
+    return {visible->runs + f[0], visible->runs + f[1]};
+}
+
+void DrawFiltered(const Target& target, const BlitPlan& p, const RowRuns* visible) {
+    const int n = p.i1 - p.i0;
     static std::vector<int> ua, ub;
     static std::vector<uint32_t> wxs;
     ua.resize(n);
     ub.resize(n);
     wxs.resize(n);
-    auto split = [](double f, int size, int& lo, int& hi, uint32_t& weight) {
-        const double base = std::floor(f);
-        double frac = f - base;
-        double l = base, h = base + 1;
-        l = std::clamp(l, 0.0, static_cast<double>(size - 1));
-        h = std::clamp(h, 0.0, static_cast<double>(size - 1));
-        lo = static_cast<int>(l);
-        hi = static_cast<int>(h);
-        weight = static_cast<uint32_t>(std::floor(frac * 256.0 + 0.5));
-        if (weight > 256) weight = 256;
-    };
+    const PixmapData& frame = *p.frame;
     for (int t = 0; t < n; ++t) {
-        const double f = (i0 + t + 0.5 - at.x) / at.sx + at.hx - 0.5;
-        split(std::isfinite(f) ? f : 0.0, frame.width, ua[t], ub[t], wxs[t]);
+        const double f = (p.i0 + t + 0.5 - p.at.x) / p.at.sx + p.at.hx - 0.5;
+        SplitTexel(std::isfinite(f) ? f : 0.0, frame.width, ua[t], ub[t], wxs[t]);
     }
-    for (int j = j0; j < j1; ++j) {
-        const double f = (j + 0.5 - at.y) / at.sy + at.hy - 0.5;
+    const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
+    for (int j = p.j0; j < p.j1; ++j) {
+        const RowPieces pieces = PiecesOf(visible, whole, j);
+        if (pieces.begin == pieces.end) continue;
+        SettleRow(target, j, false);
+        const double f = (j + 0.5 - p.at.y) / p.at.sy + p.at.hy - 0.5;
         int va, vb;
         uint32_t wy;
-        split(std::isfinite(f) ? f : 0.0, frame.height, va, vb, wy);
-        const uint32_t* ra = frame.row(va);
-        const uint32_t* rb = frame.row(vb);
-        uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width + i0;
-        for (int t = 0; t < n; ++t) {
-            const uint32_t s = Bilinear(ra[ua[t]], ra[ub[t]], rb[ua[t]], rb[ub[t]], wxs[t], wy);
-            Put<Mode>(dst[t], s, ink);
+        SplitTexel(std::isfinite(f) ? f : 0.0, frame.height, va, vb, wy);
+        for (const Run* r = pieces.begin; r != pieces.end; ++r) {
+            const int t0 = r->a - p.i0, t1 = r->b - p.i0;
+            if (p.ink.mode == 1) FilteredRow<1>(target, p, j, ua.data(), ub.data(), wxs.data(), t0, t1, va, vb, wy);
+            else if (p.ink.mode == 2) FilteredRow<2>(target, p, j, ua.data(), ub.data(), wxs.data(), t0, t1, va, vb, wy);
+            else FilteredRow<3>(target, p, j, ua.data(), ub.data(), wxs.data(), t0, t1, va, vb, wy);
         }
     }
 }
 
+// The texel row that pixel row j of a draw shows.
+inline int TexelRow(const BlitPlan& p, int j) {
+    return p.rows_stepped ? p.v_first + (j - p.j0) * p.ydir
+                          : TexelAt(j, p.at.y, p.at.sy, p.at.hy, p.frame->height);
+}
+
 }  // namespace
+
 
 bool CoveredRange(double a, double b, int lo, int hi, int& first, int& last) {
     const double mn = std::min(a, b), mx = std::max(a, b);
@@ -492,84 +514,164 @@ void AllowAvx2(bool allowed) {
 }
 bool PlainBlitterInUse() { return plain_only; }
 
-void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
-               const Paint& paint) {
-    if (!target.pixels || frame.width <= 0 || frame.height <= 0) return;
-    if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * frame.height) return;
-    if (!std::isfinite(at.sx) || !std::isfinite(at.sy) || at.sx == 0 || at.sy == 0) return;
+bool PlanBlit(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
+              const Paint& paint, BlitPlan& p) {
+    if (!target.pixels || frame.width <= 0 || frame.height <= 0) return false;
+    if (frame.pixels.size() != static_cast<std::size_t>(frame.width) * frame.height) return false;
+    if (!std::isfinite(at.sx) || !std::isfinite(at.sy) || at.sx == 0 || at.sy == 0) return false;
     const double ax = at.x - at.hx * at.sx, bx = ax + frame.width * at.sx;
     const double ay = at.y - at.hy * at.sy, by = ay + frame.height * at.sy;
-    int i0, i1, j0, j1;
-    if (!CoveredRange(ax, bx, clip.x0, clip.x1, i0, i1)) return;
-    if (!CoveredRange(ay, by, clip.y0, clip.y1, j0, j1)) return;
+    if (!CoveredRange(ax, bx, clip.x0, clip.x1, p.i0, p.i1)) return false;
+    if (!CoveredRange(ay, by, clip.y0, clip.y1, p.j0, p.j1)) return false;
 
-    const Ink ink = MakeInk(paint);
-    if (ink.mode == 1 && ink.a8 < 128) return;  // no texel can reach the threshold
-    if (ink.mode == 3 && ink.a8 == 0) return;   // nothing changes
+    p.frame = &frame;
+    p.at = at;
+    p.ink = MakeInk(paint);
+    const Ink& ink = p.ink;
+    if (ink.mode == 1 && ink.a8 < 128) return false;  // no texel can reach the threshold
+    if (ink.mode == 3 && ink.a8 == 0) return false;   // nothing changes
 
     const bool unit = std::fabs(at.sx) == 1 && std::fabs(at.sy) == 1;
-    if (!unit && at.filtered) {
-        SettleRows(target, j0, j1);
-        if (ink.mode == 1) BlitFiltered<1>(target, frame, at, i0, i1, j0, j1, ink);
-        else if (ink.mode == 2) BlitFiltered<2>(target, frame, at, i0, i1, j0, j1, ink);
-        else BlitFiltered<3>(target, frame, at, i0, i1, j0, j1, ink);
-        return;
-    }
+    p.filtered = !unit && at.filtered;
+    // Whether an opaque texel overwrites its pixel whatever was there.
+    p.opaque_overwrites = ink.mode == 1 || ink.a8 == 255;
+    if (p.filtered) return true;
 
-    const int n = i1 - i0;
-    // Columns: step through the texels when the scale is 1 and the range
-    // stays inside the frame, else look each one up.
-    const int dir = at.sx > 0 ? 1 : -1;
-    const int u_first = TexelAt(i0, at.x, at.sx, at.hx, frame.width);
-    const int u_last = TexelAt(i1 - 1, at.x, at.sx, at.hx, frame.width);
-    const bool stepped = !plain_only && std::fabs(at.sx) == 1 && (u_last - u_first) == (n - 1) * dir;
-    static std::vector<int> cols;
-    if (!stepped) {
-        cols.resize(n);
-        for (int t = 0; t < n; ++t) cols[t] = TexelAt(i0 + t, at.x, at.sx, at.hx, frame.width);
-    }
+    const int n = p.i1 - p.i0;
+    // Columns step through the texels when the scale is 1 and the range
+    // stays inside the frame.
+    p.dir = at.sx > 0 ? 1 : -1;
+    p.u_first = TexelAt(p.i0, at.x, at.sx, at.hx, frame.width);
+    p.u_last = TexelAt(p.i1 - 1, at.x, at.sx, at.hx, frame.width);
+    p.stepped = !plain_only && std::fabs(at.sx) == 1 && (p.u_last - p.u_first) == (n - 1) * p.dir;
 
-    const bool white = ink.tr == 255 && ink.tg == 255 && ink.tb == 255;
-    const PixmapData::Summary* spans = nullptr;
-    bool copy_opaque = false;
-    if (stepped && ink.mode != 2) {
+    if (p.stepped && ink.mode != 2) {
         const PixmapData::Summary& s = Summarise(frame);
-        if (s.usable) spans = &s;
+        if (s.usable) p.spans = &s;
         // Mask mode writes an opaque texel's own colour whenever the alpha
         // passes the threshold, which it does here; alpha mode only at full
         // alpha.
-        copy_opaque = white && (ink.mode == 1 || ink.a8 == 255);
+        const bool white = ink.tr == 255 && ink.tg == 255 && ink.tb == 255;
+        p.copy_opaque = white && (ink.mode == 1 || ink.a8 == 255);
     }
 
     // Rows step the same way when the vertical scale is 1.
-    const int ydir = at.sy > 0 ? 1 : -1;
-    const int v_first = TexelAt(j0, at.y, at.sy, at.hy, frame.height);
-    const int v_last = TexelAt(j1 - 1, at.y, at.sy, at.hy, frame.height);
-    const bool rows_stepped = !plain_only && std::fabs(at.sy) == 1 && (v_last - v_first) == (j1 - j0 - 1) * ydir;
-    const bool full_width = i0 == 0 && i1 == target.width;
-    // Whether an opaque texel overwrites its pixel whatever was there.
-    const bool opaque_overwrites = ink.mode == 1 || ink.a8 == 255;
-    const int umin = dir > 0 ? u_first : u_last, umax = dir > 0 ? u_last : u_first;
+    p.ydir = at.sy > 0 ? 1 : -1;
+    p.v_first = TexelAt(p.j0, at.y, at.sy, at.hy, frame.height);
+    const int v_last = TexelAt(p.j1 - 1, at.y, at.sy, at.hy, frame.height);
+    p.rows_stepped = !plain_only && std::fabs(at.sy) == 1 && (v_last - p.v_first) == (p.j1 - p.j0 - 1) * p.ydir;
+    return true;
+}
 
-    for (int j = j0; j < j1; ++j) {
-        const int v = rows_stepped ? v_first + (j - j0) * ydir : TexelAt(j, at.y, at.sy, at.hy, frame.height);
+void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible) {
+    if (p.filtered) {
+        DrawFiltered(target, p, visible);
+        return;
+    }
+    const Ink& ink = p.ink;
+    const PixmapData& frame = *p.frame;
+    const int n = p.i1 - p.i0;
+    static std::vector<int> cols;
+    if (!p.stepped) {
+        cols.resize(n);
+        for (int t = 0; t < n; ++t) cols[t] = TexelAt(p.i0 + t, p.at.x, p.at.sx, p.at.hx, frame.width);
+    }
+    const bool full_width = p.i0 == 0 && p.i1 == target.width;
+    const int umin = p.dir > 0 ? p.u_first : p.u_last, umax = p.dir > 0 ? p.u_last : p.u_first;
+    const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
+
+    for (int j = p.j0; j < p.j1; ++j) {
+        const RowPieces pieces = PiecesOf(visible, whole, j);
+        if (pieces.begin == pieces.end) continue;
+        const int v = TexelRow(p, j);
         const uint32_t* src = frame.row(v);
-        uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width + i0;
-        if (!stepped) {
+        uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
+        if (!p.stepped) {
             SettleRow(target, j, full_width && ink.mode == 2);
-            RowMapped(ink.mode, dst, src, n, cols.data(), ink);
-        } else if (spans) {
-            const PixmapData::Span* sp = spans->spans.data();
-            const PixmapData::Span* first = sp + spans->row_start[v];
-            const PixmapData::Span* last = sp + spans->row_start[v + 1];
+            for (const Run* r = pieces.begin; r != pieces.end; ++r)
+                RowMapped(ink.mode, row + r->a, src, r->b - r->a, cols.data() + (r->a - p.i0), ink);
+        } else if (p.spans) {
+            const PixmapData::Span* sp = p.spans->spans.data();
+            const PixmapData::Span* first = sp + p.spans->row_start[v];
+            const PixmapData::Span* last = sp + p.spans->row_start[v + 1];
             if (target.pending_rows && target.pending_rows[j])
-                SettleRow(target, j, full_width && opaque_overwrites && OpaqueThrough(first, last, umin, umax));
-            if (ink.mode == 1) RowSpans<1>(dst, src, n, u_first, dir, first, last, copy_opaque, ink);
-            else RowSpans<3>(dst, src, n, u_first, dir, first, last, copy_opaque, ink);
+                SettleRow(target, j, full_width && p.opaque_overwrites && OpaqueThrough(first, last, umin, umax));
+            for (const Run* r = pieces.begin; r != pieces.end; ++r) {
+                const int u0 = p.u_first + (r->a - p.i0) * p.dir;
+                if (ink.mode == 1) RowSpans<1>(row + r->a, src, r->b - r->a, u0, p.dir, first, last, p.copy_opaque, ink);
+                else RowSpans<3>(row + r->a, src, r->b - r->a, u0, p.dir, first, last, p.copy_opaque, ink);
+            }
         } else {
             SettleRow(target, j, full_width && ink.mode == 2);
-            if (ink.plain() && ink.mode == 2) RowSolidCopy(dst, src, n, u_first, dir);
-            else RowStepped(ink.mode, dst, src, n, u_first, dir, ink);
+            for (const Run* r = pieces.begin; r != pieces.end; ++r) {
+                const int u0 = p.u_first + (r->a - p.i0) * p.dir;
+                if (ink.plain() && ink.mode == 2) RowSolidCopy(row + r->a, src, r->b - r->a, u0, p.dir);
+                else RowStepped(ink.mode, row + r->a, src, r->b - r->a, u0, p.dir, ink);
+            }
+        }
+    }
+}
+
+void AppendOverwritten(const BlitPlan& p, int j, std::vector<Run>& out) {
+    if (p.ink.mode == 2) {
+        out.push_back({static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)});
+        return;
+    }
+    if (!p.spans || !p.opaque_overwrites) return;
+    const int v = TexelRow(p, j);
+    const int umin = p.dir > 0 ? p.u_first : p.u_last, umax = p.dir > 0 ? p.u_last : p.u_first;
+    const PixmapData::Span* sp = p.spans->spans.data();
+    const PixmapData::Span* end = sp + p.spans->row_start[v + 1];
+    for (const PixmapData::Span* span = sp + p.spans->row_start[v]; span != end && span->start <= umax; ++span) {
+        if (!span->opaque || span->end <= umin) continue;
+        const int a = std::max<int>(span->start, umin);
+        const int b = std::min<int>(span->end, umax + 1);
+        // Texel u lands on pixel i0 + (u - u_first) * dir.
+        const int x0 = p.dir > 0 ? p.i0 + (a - p.u_first) : p.i0 + (p.u_first - (b - 1));
+        out.push_back({static_cast<uint16_t>(x0), static_cast<uint16_t>(x0 + (b - a))});
+    }
+}
+
+void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
+               const Paint& paint) {
+    BlitPlan plan;
+    if (PlanBlit(target, clip, frame, at, paint, plan)) DrawBlit(target, plan, nullptr);
+}
+
+bool PlanRect(const Clip& clip, double x, double y, double w, double h, const Paint& paint, RectPlan& p) {
+    if (!CoveredRange(x, x + w, clip.x0, clip.x1, p.i0, p.i1)) return false;
+    if (!CoveredRange(y, y + h, clip.y0, clip.y1, p.j0, p.j1)) return false;
+    p.ink = MakeInk(paint);
+    const uint32_t a = p.ink.a8;  // the rectangle itself is opaque
+    if (p.ink.mode == 1 && a < 128) return false;
+    if (p.ink.mode == 3 && a == 0) return false;
+    p.overwrites = p.ink.mode != 3 || a == 255;
+    return true;
+}
+
+void DrawRectPlan(const Target& target, const RectPlan& p, const RowRuns* visible) {
+    if (!target.pixels) return;
+    const Ink& ink = p.ink;
+    const uint32_t colour = kOpaque | ink.tr << 16 | ink.tg << 8 | ink.tb;
+    const bool full_width = p.i0 == 0 && p.i1 == target.width;
+    const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
+    for (int j = p.j0; j < p.j1; ++j) {
+        const RowPieces pieces = PiecesOf(visible, whole, j);
+        if (pieces.begin == pieces.end) continue;
+        SettleRow(target, j, full_width && p.overwrites);
+        uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
+        for (const Run* r = pieces.begin; r != pieces.end; ++r) {
+            if (plain_only) {
+                for (int i = r->a; i < r->b; ++i) {
+                    if (ink.mode == 1) Put<1>(row[i], 0xFFFFFFFFu, ink);
+                    else if (ink.mode == 2) Put<2>(row[i], 0xFFFFFFFFu, ink);
+                    else Put<3>(row[i], 0xFFFFFFFFu, ink);
+                }
+            } else if (p.overwrites) {
+                FillPixels(row + r->a, static_cast<std::size_t>(r->b - r->a), colour);
+            } else {
+                for (int i = r->a; i < r->b; ++i) Put<3>(row[i], 0xFFFFFFFFu, ink);  // white, tinted
+            }
         }
     }
 }
@@ -577,30 +679,8 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame, 
 void FillRect(const Target& target, const Clip& clip, double x, double y, double w, double h,
               const Paint& paint) {
     if (!target.pixels) return;
-    int i0, i1, j0, j1;
-    if (!CoveredRange(x, x + w, clip.x0, clip.x1, i0, i1)) return;
-    if (!CoveredRange(y, y + h, clip.y0, clip.y1, j0, j1)) return;
-    const Ink ink = MakeInk(paint);
-    const uint32_t a = ink.a8;  // the rectangle itself is opaque
-    if (ink.mode == 1 && a < 128) return;
-    if (ink.mode == 3 && a == 0) return;
-    const uint32_t colour = kOpaque | ink.tr << 16 | ink.tg << 8 | ink.tb;
-    const bool overwrites = i0 == 0 && i1 == target.width && (ink.mode != 3 || a == 255);
-    for (int j = j0; j < j1; ++j) {
-        SettleRow(target, j, overwrites);
-        uint32_t* dst = target.pixels + static_cast<std::size_t>(j) * target.width;
-        if (plain_only) {
-            for (int i = i0; i < i1; ++i) {
-                if (ink.mode == 1) Put<1>(dst[i], 0xFFFFFFFFu, ink);
-                else if (ink.mode == 2) Put<2>(dst[i], 0xFFFFFFFFu, ink);
-                else Put<3>(dst[i], 0xFFFFFFFFu, ink);
-            }
-        } else if (ink.mode != 3 || a == 255) {
-            FillPixels(dst + i0, static_cast<std::size_t>(i1 - i0), colour);
-        } else {
-            for (int i = i0; i < i1; ++i) Put<3>(dst[i], 0xFFFFFFFFu, ink);  // white, tinted
-        }
-    }
+    RectPlan plan;
+    if (PlanRect(clip, x, y, w, h, paint, plan)) DrawRectPlan(target, plan, nullptr);
 }
 
 void Clear(const Target& target, uint32_t argb) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "image_data.hpp"
 
@@ -61,6 +62,65 @@ void BlitFrame(const Target& target, const Clip& clip, const PixmapData& frame,
 // A rectangle with its corner at (x, y), extending w and h (either sign).
 void FillRect(const Target& target, const Clip& clip, double x, double y, double w, double h,
               const Paint& paint);
+
+// The paint reduced to the integers the pixel rules use.
+struct Ink {
+    uint32_t tr = 255, tg = 255, tb = 255;
+    uint32_t a8 = 255;
+    int mode = 1;  // 1 mask, 2 solid, 3 alpha
+    bool plain() const { return tr == 255 && tg == 255 && tb == 255 && a8 == 255; }
+};
+
+// Pixels [a, b) of one row.
+struct Run {
+    uint16_t a = 0, b = 0;
+};
+
+// The pixels of each row of a draw that still have to be drawn: row j's
+// runs are runs[first[j - j0]] .. runs[first[j - j0 + 1]], left to right.
+struct RowRuns {
+    int j0 = 0;
+    const uint32_t* first = nullptr;
+    const Run* runs = nullptr;
+};
+
+// A picture draw worked out once: the pixels it covers and the texels
+// they show. BlitFrame is PlanBlit followed by DrawBlit of every pixel.
+struct BlitPlan {
+    const PixmapData* frame = nullptr;
+    Placement at;
+    Ink ink;
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;  // the pixels covered
+    bool filtered = false;                // scaled and smoothed
+    // Columns step from texel u_first by dir; otherwise each is looked up.
+    bool stepped = false;
+    int dir = 1, u_first = 0, u_last = 0;
+    // Rows step from texel row v_first by ydir; otherwise each is looked up.
+    bool rows_stepped = false;
+    int ydir = 1, v_first = 0;
+    const PixmapData::Summary* spans = nullptr;  // when drawn span by span
+    bool copy_opaque = false;                    // opaque spans are copied as they are
+    bool opaque_overwrites = false;              // an opaque texel replaces its pixel
+};
+
+// False when the draw changes no pixel. The plan refers to the frame and
+// its spans, which must stay unchanged until it is drawn.
+bool PlanBlit(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
+              const Paint& paint, BlitPlan& plan);
+// Draws the planned picture, only where visible says when it is given.
+void DrawBlit(const Target& target, const BlitPlan& plan, const RowRuns* visible);
+// Appends the runs of row j whose pixels the draw replaces whatever was
+// there before (opaque texels drawn unblended, anything in solid mode).
+void AppendOverwritten(const BlitPlan& plan, int j, std::vector<Run>& out);
+
+struct RectPlan {
+    Ink ink;
+    int i0 = 0, i1 = 0, j0 = 0, j1 = 0;
+    bool overwrites = false;  // every pixel covered is replaced whatever was there
+};
+bool PlanRect(const Clip& clip, double x, double y, double w, double h, const Paint& paint, RectPlan& plan);
+void DrawRectPlan(const Target& target, const RectPlan& plan, const RowRuns* visible);
+
 void Clear(const Target& target, uint32_t argb);
 void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb);
 
