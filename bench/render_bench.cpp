@@ -280,6 +280,8 @@ void ReplayOurs(const std::vector<plat::DrawCall>& frame) {
         if (d.kind == plat::DrawCall::kRect) plat::DrawRect(d.x, d.y, d.w, d.h);
         else plat::DrawImage(d.handle, d.x, d.y, d.frame);
     }
+    // Looked at, as presenting it would: everything held is drawn now.
+    benchmark::DoNotOptimize(plat::BackBufferView().pixel(320, 240));
 }
 
 void BM_LevelFramesOurs(benchmark::State& state) {
@@ -417,17 +419,6 @@ BENCHMARK(BM_LevelFramesSdl2)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     CaptureLevelFrames();
-    if (const char* only = getenv("ONLY")) {
-      for (auto& f : Captured().frames) {
-        std::vector<plat::DrawCall> keep;
-        for (auto& d : f) { bool back = d.image.find("backdrops") != std::string::npos; bool tile = d.kind == 1 && d.image.empty();
-          bool k = d.kind == 0 || (only[0]=='b' && back) || (only[0]=='t' && tile) || (only[0]=='o' && !back && !tile) || (only[0]=='n' && !back);
-          if (only[0]=='B' && d.kind==1 && d.image.find("bg")!=std::string::npos) k = true;
-          if (only[0]=='T' && (tile || (d.kind==1 && d.image.find("bg")!=std::string::npos))) k = true;
-          if (k) keep.push_back(d); }
-        f = keep;
-      }
-    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -2,6 +2,8 @@
 // generic per-pixel path is a shortcut that must give the same pixels.
 #include "blit.hpp"
 
+#include "bit_rows.hpp"
+#include "held_draws.hpp"
 #include "internal.hpp"
 #include "plat/blitter_paths.hpp"
 
@@ -461,13 +463,19 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
     s.version = pm.version;
     s.row_start.clear();
     s.spans.clear();
+    s.opaque_bits.clear();
     s.usable = pm.width > 0 && pm.width <= 65535 && pm.height > 0 &&
                pm.pixels.size() == static_cast<std::size_t>(pm.width) * pm.height;
     if (!s.usable) return s;
     s.row_start.reserve(static_cast<std::size_t>(pm.height) + 1);
+    const int words = BitWords(pm.width);
+    s.opaque_bits.assign(static_cast<std::size_t>(words) * pm.height, 0);
     for (int y = 0; y < pm.height; ++y) {
         s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
         const uint32_t* row = pm.row(y);
+        uint64_t* bits = s.opaque_bits.data() + static_cast<std::size_t>(y) * words;
+        for (int x = 0; x < pm.width; ++x)
+            if ((row[x] >> 24) == 255) bits[x >> 6] |= uint64_t{1} << (x & 63);
         int x = 0;
         while (x < pm.width) {
             const uint32_t a = row[x] >> 24;
@@ -612,23 +620,34 @@ void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible) {
     }
 }
 
-void AppendOverwritten(const BlitPlan& p, int j, std::vector<Run>& out) {
+void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words) {
+    uint64_t* row_bits = map + static_cast<std::size_t>(p.j0) * map_words;
     if (p.ink.mode == 2) {
-        out.push_back({static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)});
+        for (int j = p.j0; j < p.j1; ++j, row_bits += map_words) SetBits(row_bits, p.i0, p.i1);
         return;
     }
     if (!p.spans || !p.opaque_overwrites) return;
-    const int v = TexelRow(p, j);
     const int umin = p.dir > 0 ? p.u_first : p.u_last, umax = p.dir > 0 ? p.u_last : p.u_first;
+    const int words = BitWords(p.frame->width);
+    const uint64_t* opaque = p.spans->opaque_bits.data();
     const PixmapData::Span* sp = p.spans->spans.data();
-    const PixmapData::Span* end = sp + p.spans->row_start[v + 1];
-    for (const PixmapData::Span* span = sp + p.spans->row_start[v]; span != end && span->start <= umax; ++span) {
-        if (!span->opaque || span->end <= umin) continue;
-        const int a = std::max<int>(span->start, umin);
-        const int b = std::min<int>(span->end, umax + 1);
-        // Texel u lands on pixel i0 + (u - u_first) * dir.
-        const int x0 = p.dir > 0 ? p.i0 + (a - p.u_first) : p.i0 + (p.u_first - (b - 1));
-        out.push_back({static_cast<uint16_t>(x0), static_cast<uint16_t>(x0 + (b - a))});
+    for (int j = p.j0; j < p.j1; ++j, row_bits += map_words) {
+        const int v = TexelRow(p, j);
+        if (p.dir > 0) {
+            // Texel u lands on pixel u + (i0 - u_first).
+            OrShifted(row_bits, opaque + static_cast<std::size_t>(v) * words, words, umin, umax + 1,
+                      p.i0 - p.u_first);
+            continue;
+        }
+        const PixmapData::Span* end = sp + p.spans->row_start[v + 1];
+        for (const PixmapData::Span* span = sp + p.spans->row_start[v]; span != end && span->start <= umax; ++span) {
+            if (!span->opaque || span->end <= umin) continue;
+            const int a = std::max<int>(span->start, umin);
+            const int b = std::min<int>(span->end, umax + 1);
+            // Mirrored, texel u lands on pixel i0 + (u_first - u).
+            const int x0 = p.i0 + (p.u_first - (b - 1));
+            SetBits(row_bits, x0, x0 + (b - a));
+        }
     }
 }
 
@@ -691,5 +710,8 @@ void Clear(const Target& target, uint32_t argb) {
 }  // namespace plat::detail
 
 namespace plat {
-void UsePlainBlitter(bool plain) { detail::UsePlainBlitter(plain); }
+void UsePlainBlitter(bool plain) {
+    detail::DrawHeld();  // drawn the way they were asked for
+    detail::UsePlainBlitter(plain);
+}
 }  // namespace plat

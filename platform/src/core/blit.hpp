@@ -109,9 +109,10 @@ bool PlanBlit(const Target& target, const Clip& clip, const PixmapData& frame, c
               const Paint& paint, BlitPlan& plan);
 // Draws the planned picture, only where visible says when it is given.
 void DrawBlit(const Target& target, const BlitPlan& plan, const RowRuns* visible);
-// Appends the runs of row j whose pixels the draw replaces whatever was
-// there before (opaque texels drawn unblended, anything in solid mode).
-void AppendOverwritten(const BlitPlan& plan, int j, std::vector<Run>& out);
+// Sets, in a one-bit-a-pixel map of the target (map_words words a row),
+// the pixels the draw replaces whatever was there before: opaque texels
+// drawn unblended, anything in solid mode.
+void MarkReplaced(const BlitPlan& plan, uint64_t* map, int map_words);
 
 struct RectPlan {
     Ink ink;

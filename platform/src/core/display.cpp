@@ -8,6 +8,7 @@
 
 #include "display_internal.hpp"
 #include "draw_state.hpp"
+#include "held_draws.hpp"
 #include "internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
@@ -63,6 +64,7 @@ void SettleBackBuffer(Display& d) {
 }
 
 uint32_t* BackBuffer() {
+    DrawHeld();
     Display& d = TheDisplay();
     SettleBackBuffer(d);
     return d.buffer.data();
@@ -98,6 +100,7 @@ int Graphics(int width, int height, int depth, int hertz, int /*flags*/) {
         backend.close_display();
         d.open = false;
     }
+    detail::DropHeld();
     d.width = width;
     d.height = height;
     d.buffer.assign(static_cast<std::size_t>(width) * height, kBlack);
@@ -153,6 +156,7 @@ void Cls() {
         detail::Clear(detail::Target{d.buffer.data(), d.width, d.height}, kBlack);
         return;
     }
+    detail::DropHeld();  // all covered
     std::fill(d.pending_rows.begin(), d.pending_rows.end(), uint8_t{1});
     d.clear_pending = true;
 }

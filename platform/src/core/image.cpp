@@ -4,6 +4,7 @@
 
 #include "blit.hpp"
 #include "display_internal.hpp"
+#include "held_draws.hpp"
 #include "draw_state.hpp"
 #include "image_data.hpp"
 #include "plat/journal.hpp"
@@ -185,7 +186,9 @@ void DrawImage(const Image& image, float x, float y, int frame) {
     at.sx = s.sx;
     at.sy = s.sy;
     at.filtered = (image->flags & detail::kImageFiltered) != 0;
-    detail::BlitFrame(target, detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target), *pixels, at, CurrentPaint());
+    const detail::Clip clip = detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target);
+    if (detail::PlainBlitterInUse()) detail::BlitFrame(target, clip, *pixels, at, CurrentPaint());
+    else detail::HoldPicture(pixels, target, clip, at, CurrentPaint());
 }
 
 // The scale sizes a rectangle from its corner, as it sizes an image from
@@ -194,8 +197,10 @@ void DrawRect(float x, float y, float w, float h) {
     Record(DrawCall::kRect, nullptr, 0, x, y, w, h);
     const detail::DrawState& s = detail::CurrentDrawState();
     const detail::Target target = detail::BackBufferTarget();
-    detail::FillRect(target, detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target), x,
-                     y, static_cast<double>(w) * s.sx, static_cast<double>(h) * s.sy, CurrentPaint());
+    const detail::Clip clip = detail::ClipFor(s.vx, s.vy, s.vw, s.vh, target);
+    const double width = static_cast<double>(w) * s.sx, height = static_cast<double>(h) * s.sy;
+    if (detail::PlainBlitterInUse()) detail::FillRect(target, clip, x, y, width, height, CurrentPaint());
+    else detail::HoldRect(clip, x, y, width, height, CurrentPaint());
 }
 
 }  // namespace plat

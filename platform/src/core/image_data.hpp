@@ -19,6 +19,9 @@ struct PixmapData {
     // Bumped by every write, so the blitter knows when its summary of the
     // pixels has gone stale.
     uint64_t version = 0;
+    // The batch of held draws that last used these pixels (0: none), so a
+    // write can draw them out first.
+    mutable uint64_t held_batch = 0;
 
     // Where the pixels are opaque, partly transparent or fully transparent,
     // so the blitter can copy, blend or skip whole runs; rebuilt on demand.
@@ -33,6 +36,9 @@ struct PixmapData {
         // right; the texels between them are fully transparent.
         std::vector<uint32_t> row_start;
         std::vector<Span> spans;
+        // One bit a texel, set where the alpha is 255: row y starts at
+        // word y * ((width + 63) / 64).
+        std::vector<uint64_t> opaque_bits;
     };
     mutable Summary summary;
 

@@ -1,5 +1,6 @@
 // Pixel images: a packed 0xAARRGGBB array that images share as their frames.
 
+#include "held_draws.hpp"
 #include "image_data.hpp"
 
 namespace plat {
@@ -37,6 +38,7 @@ uint32_t ReadPixel(const Pixmap& pixmap, int x, int y) {
 
 void WritePixel(const Pixmap& pixmap, int x, int y, uint32_t argb) {
     if (!pixmap || x < 0 || y < 0 || x >= pixmap->width || y >= pixmap->height) return;
+    detail::BeforePixmapChanges(*pixmap);
     pixmap->row(y)[x] = argb;
     ++pixmap->version;
 }
