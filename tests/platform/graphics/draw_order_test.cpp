@@ -473,15 +473,15 @@ Scene RandomScene(uint32_t seed) {
     return scene;
 }
 
-class HeldFrames : public DrawOrder, public ::testing::WithParamInterface<uint32_t> {};
+class DrawOrderRandom : public DrawOrder, public ::testing::WithParamInterface<uint32_t> {};
 
-TEST_P(HeldFrames, RandomFramesMatchImmediateDrawing) {
+TEST_P(DrawOrderRandom, HeldFramesMatchImmediateDrawing) {
     const uint32_t seed = GetParam();
     const Scene scene = RandomScene(seed);
     PlayBoth(scene, "seed " + std::to_string(seed), false);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, HeldFrames, ::testing::Range<uint32_t>(1, 41));
+INSTANTIATE_TEST_SUITE_P(Seeds, DrawOrderRandom, ::testing::Range<uint32_t>(1, 41));
 
 // ---- hand-made scenes -------------------------------------------------------
 
