@@ -394,10 +394,10 @@ inline RowPieces PiecesOf(const RowRuns* visible, const Run& whole, int j) {
     return {visible->runs + f[0], visible->runs + f[1]};
 }
 
-void DrawFiltered(const Target& target, const BlitPlan& p, const RowRuns* visible) {
+void DrawFiltered(const Target& target, const BlitPlan& p, const RowRuns* visible, Rows rows) {
     const int n = p.i1 - p.i0;
-    static std::vector<int> ua, ub;
-    static std::vector<uint32_t> wxs;
+    thread_local std::vector<int> ua, ub;
+    thread_local std::vector<uint32_t> wxs;
     ua.resize(n);
     ub.resize(n);
     wxs.resize(n);
@@ -407,7 +407,7 @@ void DrawFiltered(const Target& target, const BlitPlan& p, const RowRuns* visibl
         SplitTexel(std::isfinite(f) ? f : 0.0, frame.width, ua[t], ub[t], wxs[t]);
     }
     const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
-    for (int j = p.j0; j < p.j1; ++j) {
+    for (int j = std::max(p.j0, rows.lo), j1 = std::min(p.j1, rows.hi); j < j1; ++j) {
         const RowPieces pieces = PiecesOf(visible, whole, j);
         if (pieces.begin == pieces.end) continue;
         SettleRow(target, j, false);
@@ -571,15 +571,17 @@ bool PlanBlit(const Target& target, const Clip& clip, const PixmapData& frame, c
     return true;
 }
 
-void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible) {
+void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible, Rows rows) {
     if (p.filtered) {
-        DrawFiltered(target, p, visible);
+        DrawFiltered(target, p, visible, rows);
         return;
     }
+    const int j0 = std::max(p.j0, rows.lo), j1 = std::min(p.j1, rows.hi);
+    if (j0 >= j1) return;
     const Ink& ink = p.ink;
     const PixmapData& frame = *p.frame;
     const int n = p.i1 - p.i0;
-    static std::vector<int> cols;
+    thread_local std::vector<int> cols;
     if (!p.stepped) {
         cols.resize(n);
         for (int t = 0; t < n; ++t) cols[t] = TexelAt(p.i0 + t, p.at.x, p.at.sx, p.at.hx, frame.width);
@@ -588,7 +590,7 @@ void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible) {
     const int umin = p.dir > 0 ? p.u_first : p.u_last, umax = p.dir > 0 ? p.u_last : p.u_first;
     const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
 
-    for (int j = p.j0; j < p.j1; ++j) {
+    for (int j = j0; j < j1; ++j) {
         const RowPieces pieces = PiecesOf(visible, whole, j);
         if (pieces.begin == pieces.end) continue;
         const int v = TexelRow(p, j);
@@ -620,10 +622,12 @@ void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible) {
     }
 }
 
-void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words) {
-    uint64_t* row_bits = map + static_cast<std::size_t>(p.j0) * map_words;
+void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words, Rows rows) {
+    const int j0 = std::max(p.j0, rows.lo), j1 = std::min(p.j1, rows.hi);
+    if (j0 >= j1) return;
+    uint64_t* row_bits = map + static_cast<std::size_t>(j0) * map_words;
     if (p.ink.mode == 2) {
-        for (int j = p.j0; j < p.j1; ++j, row_bits += map_words) SetBits(row_bits, p.i0, p.i1);
+        for (int j = j0; j < j1; ++j, row_bits += map_words) SetBits(row_bits, p.i0, p.i1);
         return;
     }
     if (!p.spans || !p.opaque_overwrites) return;
@@ -631,7 +635,7 @@ void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words) {
     const int words = BitWords(p.frame->width);
     const uint64_t* opaque = p.spans->opaque_bits.data();
     const PixmapData::Span* sp = p.spans->spans.data();
-    for (int j = p.j0; j < p.j1; ++j, row_bits += map_words) {
+    for (int j = j0; j < j1; ++j, row_bits += map_words) {
         const int v = TexelRow(p, j);
         if (p.dir > 0) {
             // Texel u lands on pixel u + (i0 - u_first).
@@ -668,13 +672,13 @@ bool PlanRect(const Clip& clip, double x, double y, double w, double h, const Pa
     return true;
 }
 
-void DrawRectPlan(const Target& target, const RectPlan& p, const RowRuns* visible) {
+void DrawRectPlan(const Target& target, const RectPlan& p, const RowRuns* visible, Rows rows) {
     if (!target.pixels) return;
     const Ink& ink = p.ink;
     const uint32_t colour = kOpaque | ink.tr << 16 | ink.tg << 8 | ink.tb;
     const bool full_width = p.i0 == 0 && p.i1 == target.width;
     const Run whole{static_cast<uint16_t>(p.i0), static_cast<uint16_t>(p.i1)};
-    for (int j = p.j0; j < p.j1; ++j) {
+    for (int j = std::max(p.j0, rows.lo), j1 = std::min(p.j1, rows.hi); j < j1; ++j) {
         const RowPieces pieces = PiecesOf(visible, whole, j);
         if (pieces.begin == pieces.end) continue;
         SettleRow(target, j, full_width && p.overwrites);

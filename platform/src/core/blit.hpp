@@ -107,12 +107,18 @@ struct BlitPlan {
 // its spans, which must stay unchanged until it is drawn.
 bool PlanBlit(const Target& target, const Clip& clip, const PixmapData& frame, const Placement& at,
               const Paint& paint, BlitPlan& plan);
-// Draws the planned picture, only where visible says when it is given.
-void DrawBlit(const Target& target, const BlitPlan& plan, const RowRuns* visible);
+// All rows of a target.
+struct Rows {
+    int lo = 0, hi = 1 << 30;
+};
+
+// Draws the planned picture in the given rows, only where visible says
+// when it is given.
+void DrawBlit(const Target& target, const BlitPlan& plan, const RowRuns* visible, Rows rows = {});
 // Sets, in a one-bit-a-pixel map of the target (map_words words a row),
 // the pixels the draw replaces whatever was there before: opaque texels
 // drawn unblended, anything in solid mode.
-void MarkReplaced(const BlitPlan& plan, uint64_t* map, int map_words);
+void MarkReplaced(const BlitPlan& plan, uint64_t* map, int map_words, Rows rows = {});
 
 struct RectPlan {
     Ink ink;
@@ -120,7 +126,7 @@ struct RectPlan {
     bool overwrites = false;  // every pixel covered is replaced whatever was there
 };
 bool PlanRect(const Clip& clip, double x, double y, double w, double h, const Paint& paint, RectPlan& plan);
-void DrawRectPlan(const Target& target, const RectPlan& plan, const RowRuns* visible);
+void DrawRectPlan(const Target& target, const RectPlan& plan, const RowRuns* visible, Rows rows = {});
 
 void Clear(const Target& target, uint32_t argb);
 void FillPixels(uint32_t* dst, std::size_t n, uint32_t argb);

@@ -1,13 +1,16 @@
 // Held draws: see held_draws.hpp.
 #include "held_draws.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "bit_rows.hpp"
 #include "display_internal.hpp"
+#include "draw_workers.hpp"
 #include "internal.hpp"
+#include "plat/blitter_paths.hpp"
 
 namespace plat::detail {
 namespace {
@@ -25,8 +28,6 @@ struct HeldDraw {
     Pixmap pixels;  // keeps the picture alive; null for a rectangle
     BlitPlan blit;
     RectPlan rect;
-    bool culled = false;     // drawn only where visible
-    uint32_t first_row = 0;  // where its rows' visible runs start in Held::row_first
 
     bool picture() const { return pixels != nullptr; }
     int i0() const { return picture() ? blit.i0 : rect.i0; }
@@ -86,14 +87,21 @@ private:
     std::vector<uint64_t> bits_;
 };
 
+// What one band needs while it draws: its rows' cover map and the
+// visible runs of its large draws.
+struct BandScratch {
+    CoverMap covered;
+    std::vector<uint32_t> first_row;  // per draw: where its rows' offsets start in row_first
+    std::vector<uint32_t> row_first;
+    std::vector<Run> runs;
+    std::vector<Run> clear;
+};
+
 struct Held {
     std::vector<HeldDraw> draws;
     uint64_t batch = 1;  // never 0, which marks pixels no batch uses
-    // Scratch kept between frames.
-    CoverMap covered;
-    std::vector<uint32_t> row_first;
-    std::vector<Run> runs;
-    std::vector<Run> replaced;
+    int forced_bands = 0;  // 0: as many as there are drawing threads
+    std::vector<BandScratch> bands;  // kept between frames
 };
 
 Held& TheHeld() {
@@ -105,11 +113,12 @@ const ResetHook reset_hook([] {
     Held& h = TheHeld();
     h.draws.clear();
     ++h.batch;
+    h.forced_bands = 0;
 });
 
-void DrawOne(const Target& target, const HeldDraw& d, const RowRuns* visible) {
-    if (d.pixels) DrawBlit(target, d.blit, visible);
-    else DrawRectPlan(target, d.rect, visible);
+void DrawOne(const Target& target, const HeldDraw& d, const RowRuns* visible, Rows rows = {}) {
+    if (d.pixels) DrawBlit(target, d.blit, visible, rows);
+    else DrawRectPlan(target, d.rect, visible, rows);
 }
 
 void Push(HeldDraw&& draw) {
@@ -117,6 +126,80 @@ void Push(HeldDraw&& draw) {
     if (h.draws.size() >= kMostHeld) DrawHeld();
     h.draws.push_back(std::move(draw));
 }
+
+// Draws rows [lo, hi) of everything held.
+void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
+              BandScratch& s) {
+    // Last to first: what each large draw leaves visible is what no later
+    // one replaces; then its own replaced pixels hide everything before it.
+    s.covered.Reset(target.width, rows.hi - rows.lo);
+    uint64_t* map = s.covered.data() - static_cast<std::ptrdiff_t>(rows.lo) * s.covered.words();
+    s.first_row.assign(draws.size(), 0);
+    s.row_first.clear();
+    s.runs.clear();
+    for (std::size_t k = draws.size(); k-- > first_large;) {
+        const HeldDraw& d = draws[k];
+        const int i0 = d.i0(), i1 = d.i1();
+        const int j0 = std::max(d.j0(), rows.lo), j1 = std::min(d.j1(), rows.hi);
+        if (j0 >= j1) continue;
+        if (d.large()) {
+            s.first_row[k] = static_cast<uint32_t>(s.row_first.size());
+            for (int j = j0; j < j1; ++j) {
+                s.row_first.push_back(static_cast<uint32_t>(s.runs.size()));
+                s.covered.AppendClear(j - rows.lo, i0, i1, kNarrowGap, s.runs);
+            }
+            s.row_first.push_back(static_cast<uint32_t>(s.runs.size()));
+        }
+        if (!d.picture()) {
+            if (d.rect.overwrites)
+                for (int j = j0; j < j1; ++j) SetBits(s.covered.Row(j - rows.lo), i0, i1);
+            continue;
+        }
+        MarkReplaced(d.blit, map, s.covered.words(), rows);
+    }
+
+    // A clear still owed is needed only where no draw replaces the pixels.
+    if (target.pending_rows) {
+        for (int j = rows.lo; j < rows.hi; ++j) {
+            if (!target.pending_rows[j]) continue;
+            target.pending_rows[j] = 0;
+            s.clear.clear();
+            s.covered.AppendClear(j - rows.lo, 0, target.width, 0, s.clear);
+            uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
+            for (const Run& r : s.clear) FillPixels(row + r.a, static_cast<std::size_t>(r.b - r.a), target.pending_colour);
+        }
+    }
+
+    for (std::size_t k = 0; k < draws.size(); ++k) {
+        const HeldDraw& d = draws[k];
+        if (k < first_large || !d.large()) {
+            DrawOne(target, d, nullptr, rows);
+            continue;
+        }
+        const int j0 = std::max(d.j0(), rows.lo);
+        if (j0 >= std::min(d.j1(), rows.hi)) continue;
+        const RowRuns visible{j0, s.row_first.data() + s.first_row[k], s.runs.data()};
+        DrawOne(target, d, &visible, rows);
+    }
+}
+
+struct BandJob {
+    Target target;
+    std::vector<HeldDraw>* draws;
+    std::size_t first_large;
+    int count;
+    std::vector<BandScratch>* scratch;
+};
+
+void RunBand(void* context, int k) {
+    BandJob& job = *static_cast<BandJob*>(context);
+    const int height = job.target.height;
+    const Rows rows{height * k / job.count, height * (k + 1) / job.count};
+    if (rows.lo < rows.hi) DrawBand(job.target, *job.draws, job.first_large, rows, (*job.scratch)[k]);
+}
+
+// Bands of fewer rows than this cost more to hand out than they save.
+constexpr int kFewestBandRows = 32;
 
 }  // namespace
 
@@ -145,63 +228,39 @@ void BeforePixmapChanges(const PixmapData& pixmap) {
     if (pixmap.held_batch == TheHeld().batch) DrawHeld();
 }
 
+void UseDrawBands(int bands) {
+    DrawHeld();
+    TheHeld().forced_bands = std::max(bands, 0);
+}
+
 void DrawHeld() {
     Held& h = TheHeld();
     if (h.draws.empty()) return;
     const Target target = BackBufferTarget();
-    if (h.draws.size() == 1) {
+    if (h.draws.size() == 1 && h.forced_bands == 0) {
         DrawOne(target, h.draws.front(), nullptr);
         DropHeld();
         return;
     }
-
-    // Last to first: what each large draw leaves visible is what no later
-    // one replaces; then its own replaced pixels hide everything before it.
     std::size_t first_large = h.draws.size();
-    for (std::size_t k = 0; k < h.draws.size() && first_large == h.draws.size(); ++k)
-        if (h.draws[k].large()) first_large = k;
-    h.covered.Reset(target.width, target.height);
-    h.row_first.clear();
-    h.runs.clear();
-    for (std::size_t k = h.draws.size(); k-- > first_large;) {
-        HeldDraw& d = h.draws[k];
-        const int i0 = d.i0(), i1 = d.i1(), j0 = d.j0(), j1 = d.j1();
-        d.culled = d.large();
-        if (d.culled) {
-            d.first_row = static_cast<uint32_t>(h.row_first.size());
-            for (int j = j0; j < j1; ++j) {
-                h.row_first.push_back(static_cast<uint32_t>(h.runs.size()));
-                h.covered.AppendClear(j, i0, i1, kNarrowGap, h.runs);
-            }
-            h.row_first.push_back(static_cast<uint32_t>(h.runs.size()));
-        }
-        if (!d.picture()) {
-            if (d.rect.overwrites)
-                for (int j = j0; j < j1; ++j) SetBits(h.covered.Row(j), i0, i1);
-            continue;
-        }
-        MarkReplaced(d.blit, h.covered.data(), h.covered.words());
+    int64_t area = 0;
+    for (std::size_t k = 0; k < h.draws.size(); ++k) {
+        const HeldDraw& d = h.draws[k];
+        area += int64_t{d.i1() - d.i0()} * (d.j1() - d.j0());
+        if (first_large == h.draws.size() && d.large()) first_large = k;
     }
-    // The map now holds what the draws from the first large one on
-    // replace: enough to spare most of a clear still owed.
-
-    // A clear still owed is needed only where no draw replaces the pixels.
-    if (target.pending_rows) {
-        for (int j = 0; j < target.height; ++j) {
-            if (!target.pending_rows[j]) continue;
-            target.pending_rows[j] = 0;
-            h.replaced.clear();
-            h.covered.AppendClear(j, 0, target.width, 0, h.replaced);
-            uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
-            for (const Run& r : h.replaced) FillPixels(row + r.a, static_cast<std::size_t>(r.b - r.a), target.pending_colour);
-        }
-    }
-
-    for (const HeldDraw& d : h.draws) {
-        const RowRuns visible{d.j0(), h.row_first.data() + d.first_row, h.runs.data()};
-        DrawOne(target, d, d.culled ? &visible : nullptr);
-    }
+    // Small batches are not worth waking the helpers for.
+    int count = h.forced_bands;
+    if (count == 0) count = area >= int64_t{target.width} * target.height ? DrawWorkerCount() : 1;
+    count = std::clamp(count, 1, std::max(1, target.height / (h.forced_bands ? 1 : kFewestBandRows)));
+    if (h.bands.size() < static_cast<std::size_t>(count)) h.bands.resize(static_cast<std::size_t>(count));
+    BandJob job{target, &h.draws, first_large, count, &h.bands};
+    RunBands(count, RunBand, &job);
     DropHeld();
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+void UseDrawBands(int bands) { detail::UseDrawBands(bands); }
+}  // namespace plat

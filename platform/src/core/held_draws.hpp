@@ -20,5 +20,8 @@ void DropHeld();
 // Call before the pixels of a pixel image change: a held draw must show
 // them as they were.
 void BeforePixmapChanges(const PixmapData& pixmap);
+// Splits the back buffer into this many bands drawn side by side; 0, the
+// default, lets the size of the batch and the machine decide.
+void UseDrawBands(int bands);
 
 }  // namespace plat::detail

@@ -222,10 +222,12 @@ std::vector<uint32_t> Copy(const plat::FrameView& v) {
 // looked at and the picture.
 using Observer = std::function<void(size_t step, const char* what, const plat::FrameView& view)>;
 
-// Plays the scene on a fresh headless display.
-void Play(const Scene& scene, bool plain, const std::string& root, const Observer& observe) {
+// Plays the scene on a fresh headless display, drawn in the given number
+// of bands of rows side by side (0: as the display chooses).
+void Play(const Scene& scene, bool plain, int bands, const std::string& root, const Observer& observe) {
     plat::HeadlessBackend& backend = plat::InstallHeadless({.root = root});
-    plat::UsePlainBlitter(plain);  // after installing, which switches it off
+    plat::UsePlainBlitter(plain);  // after installing, which switches both off
+    plat::UseDrawBands(bands);
     if (plat::Graphics(kWidth, kHeight, 0, 60, 0) != 1) {
         ADD_FAILURE() << "no display";
         return;
@@ -274,6 +276,7 @@ void Play(const Scene& scene, bool plain, const std::string& root, const Observe
         }
     }
     plat::UsePlainBlitter(false);
+    plat::UseDrawBands(0);
 }
 
 std::string Hex(uint32_t v) {
@@ -288,15 +291,15 @@ protected:
     // default, comparing each look with the plain one as it is taken; the
     // first difference fails the test with its step and pixel. Returns the
     // looks of the second play when asked to keep them.
-    std::vector<Look> PlayBoth(const Scene& scene, const std::string& label, bool keep = true) {
+    std::vector<Look> PlayBoth(const Scene& scene, const std::string& label, bool keep = true, int bands = 0) {
         std::vector<Look> plain;
-        Play(scene, true, dir.str(), [&](size_t step, const char* what, const plat::FrameView& v) {
+        Play(scene, true, 0, dir.str(), [&](size_t step, const char* what, const plat::FrameView& v) {
             plain.push_back({step, what, Copy(v)});
         });
         std::vector<Look> kept;
         size_t k = 0;
         bool differed = false;
-        Play(scene, false, dir.str(), [&](size_t step, const char* what, const plat::FrameView& v) {
+        Play(scene, false, bands, dir.str(), [&](size_t step, const char* what, const plat::FrameView& v) {
             if (keep) kept.push_back({step, what, Copy(v)});
             if (differed) return;
             differed = !Same(scene, label, k < plain.size() ? &plain[k] : nullptr, step, what, v);
@@ -478,7 +481,11 @@ class DrawOrderRandom : public DrawOrder, public ::testing::WithParamInterface<u
 TEST_P(DrawOrderRandom, HeldFramesMatchImmediateDrawing) {
     const uint32_t seed = GetParam();
     const Scene scene = RandomScene(seed);
-    PlayBoth(scene, "seed " + std::to_string(seed), false);
+    // The display splits large frames into bands of rows drawn side by
+    // side; any split must draw the same, also bands of a row or two.
+    const int bands[] = {0, 1, 2, 3, 7, 200, 480};
+    const int split = bands[seed % std::size(bands)];
+    PlayBoth(scene, "seed " + std::to_string(seed) + ", bands " + std::to_string(split), false, split);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, DrawOrderRandom, ::testing::Range<uint32_t>(1, 41));

@@ -1,0 +1,141 @@
+// The drawing helpers: started on first use, never stopped (they sleep
+// between frames), and started afresh in a child process after fork.
+#include "draw_workers.hpp"
+
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace plat::detail {
+namespace {
+
+// More helpers than this gain nothing on a 640 x 480 frame.
+constexpr int kMostBands = 8;
+// How long a helper stays awake for the next batch before sleeping: the
+// frames of a busy program follow each other closely.
+constexpr auto kStayAwake = std::chrono::microseconds(300);
+
+inline void Pause() {
+#if defined(__SSE2__)
+    _mm_pause();
+#endif
+}
+
+struct Job {
+    void (*band)(void*, int) = nullptr;
+    void* context = nullptr;
+    int count = 0;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+
+    void Work() {
+        for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
+            band(context, k);
+            done.fetch_add(1, std::memory_order_release);
+        }
+    }
+};
+
+class Workers {
+public:
+    explicit Workers(int helpers) {
+        for (int k = 0; k < helpers; ++k) std::thread([this] { Loop(); }).detach();
+    }
+
+    void Run(Job& job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            job_ = &job;
+            generation_.fetch_add(1, std::memory_order_release);
+        }
+        wake_.notify_all();
+        job.Work();
+        while (job.done.load(std::memory_order_acquire) < job.count) Pause();
+        // No helper may still hold the job once this returns.
+        std::unique_lock<std::mutex> lock(mutex_);
+        job_ = nullptr;
+        idle_.wait(lock, [this] { return holders_ == 0; });
+    }
+
+private:
+    void Loop() {
+        uint64_t seen = generation_.load(std::memory_order_acquire);
+        for (;;) {
+            const auto until = std::chrono::steady_clock::now() + kStayAwake;
+            for (int k = 0; generation_.load(std::memory_order_acquire) == seen; ++k) {
+                Pause();
+                if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) break;
+            }
+            Job* job;
+            {
+                std::unique_lock<std::mutex> lock(mutex_);
+                wake_.wait(lock, [&] { return generation_.load(std::memory_order_acquire) != seen; });
+                seen = generation_.load(std::memory_order_acquire);
+                job = job_;
+                if (!job) continue;  // finished without this helper
+                ++holders_;
+            }
+            job->Work();
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                --holders_;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::atomic<uint64_t> generation_{0};
+    Job* job_ = nullptr;  // under mutex_
+    int holders_ = 0;     // helpers working on job_, under mutex_
+};
+
+// Never destroyed: the helpers may be asleep in it when the program ends.
+Workers* workers = nullptr;
+Workers* left_in_parent = nullptr;  // kept reachable: its threads live on in the parent
+std::once_flag fork_hook;
+
+Workers& TheWorkers() {
+    std::call_once(fork_hook, [] {
+        // A child of fork has none of the helper threads: it starts its own.
+        pthread_atfork(nullptr, nullptr, [] {
+            left_in_parent = workers;
+            workers = nullptr;
+        });
+    });
+    if (!workers) workers = new Workers(DrawWorkerCount() - 1);
+    return *workers;
+}
+
+}  // namespace
+
+int DrawWorkerCount() {
+    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostBands);
+    return count;
+}
+
+void RunBands(int count, void (*band)(void*, int), void* context) {
+    Job job;
+    job.band = band;
+    job.context = context;
+    job.count = count;
+    if (count <= 1 || DrawWorkerCount() == 1) {
+        job.Work();
+        return;
+    }
+    TheWorkers().Run(job);
+}
+
+}  // namespace plat::detail
