@@ -625,7 +625,7 @@ void DrawBlit(const Target& target, const BlitPlan& p, const RowRuns* visible, R
 void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words, Rows rows) {
     const int j0 = std::max(p.j0, rows.lo), j1 = std::min(p.j1, rows.hi);
     if (j0 >= j1) return;
-    uint64_t* row_bits = map + static_cast<std::size_t>(j0) * map_words;
+    uint64_t* row_bits = map + static_cast<std::size_t>(j0 - rows.lo) * map_words;
     if (p.ink.mode == 2) {
         for (int j = j0; j < j1; ++j, row_bits += map_words) SetBits(row_bits, p.i0, p.i1);
         return;

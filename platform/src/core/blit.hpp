@@ -115,10 +115,11 @@ struct Rows {
 // Draws the planned picture in the given rows, only where visible says
 // when it is given.
 void DrawBlit(const Target& target, const BlitPlan& plan, const RowRuns* visible, Rows rows = {});
-// Sets, in a one-bit-a-pixel map of the target (map_words words a row),
-// the pixels the draw replaces whatever was there before: opaque texels
-// drawn unblended, anything in solid mode.
-void MarkReplaced(const BlitPlan& plan, uint64_t* map, int map_words, Rows rows = {});
+// Sets, in a one-bit-a-pixel map of the given rows of the target
+// (map_words words a row, the first row rows.lo), the pixels the draw
+// replaces whatever was there before: opaque texels drawn unblended,
+// anything in solid mode.
+void MarkReplaced(const BlitPlan& plan, uint64_t* map, int map_words, Rows rows);
 
 struct RectPlan {
     Ink ink;

@@ -133,7 +133,6 @@ void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
     // Last to first: what each large draw leaves visible is what no later
     // one replaces; then its own replaced pixels hide everything before it.
     s.covered.Reset(target.width, rows.hi - rows.lo);
-    uint64_t* map = s.covered.data() - static_cast<std::ptrdiff_t>(rows.lo) * s.covered.words();
     s.first_row.assign(draws.size(), 0);
     s.row_first.clear();
     s.runs.clear();
@@ -155,7 +154,7 @@ void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
                 for (int j = j0; j < j1; ++j) SetBits(s.covered.Row(j - rows.lo), i0, i1);
             continue;
         }
-        MarkReplaced(d.blit, map, s.covered.words(), rows);
+        MarkReplaced(d.blit, s.covered.data(), s.covered.words(), rows);
     }
 
     // A clear still owed is needed only where no draw replaces the pixels.
