@@ -204,6 +204,7 @@ int main(int argc, char** argv) {
                 game::typ_actor::list->size(), game::typ_misc::list->size(), game::typ_collectable::list->size(),
                 game::typ_projectile::list->size(), game::typ_vehicle::list->size());
     std::printf("mean frame: %.3f ms  -> %.0f frames per second\n", mean, 1000.0 / mean);
+    std::printf("99th percentile frame: %.3f ms, worst %.3f ms\n", pct(0.99), sorted.back());
     std::printf("share of the %.1f ms frame budget: mean %.1f%%, median %.1f%%, 99th percentile %.1f%%, worst %.1f%%\n",
                 kBudgetMs, 100.0 * mean / kBudgetMs, 100.0 * pct(0.5) / kBudgetMs, 100.0 * pct(0.99) / kBudgetMs,
                 100.0 * sorted.back() / kBudgetMs);

@@ -27,6 +27,7 @@
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
 #include "plat/capture.hpp"
+#include "plat/blitter_paths.hpp"
 #include "plat/headless.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
@@ -284,6 +285,7 @@ void ReplayOurs(const std::vector<plat::DrawCall>& frame) {
     benchmark::DoNotOptimize(plat::BackBufferView().pixel(320, 240));
 }
 
+// The frames through our renderer; with an argument of 1, on one core.
 void BM_LevelFramesOurs(benchmark::State& state) {
     const CapturedFrames& c = Captured();
     if (c.frames.empty()) {
@@ -291,6 +293,7 @@ void BM_LevelFramesOurs(benchmark::State& state) {
         return;
     }
     plat::InstallHeadless({.journal = false});
+    plat::UseDrawBands(static_cast<int>(state.range(0)));
     plat::Graphics(640, 480, 0, 60, 0);
     for (auto _ : state) {
         for (const auto& frame : c.frames) ReplayOurs(frame);
@@ -412,7 +415,7 @@ void BM_LevelFramesSdl2(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
-BENCHMARK(BM_LevelFramesOurs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFramesOurs)->Arg(0)->Arg(1)->ArgName("bands")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LevelFramesSdl2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
