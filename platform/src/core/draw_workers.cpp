@@ -3,6 +3,7 @@
 #include "draw_workers.hpp"
 
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -60,7 +61,12 @@ public:
         }
         wake_.notify_all();
         job.Work();
-        while (job.done.load(std::memory_order_acquire) < job.count) Pause();
+        // A helper may have been put aside by the system mid-band: spin a
+        // little, then give it the core.
+        for (int k = 0; job.done.load(std::memory_order_acquire) < job.count; ++k) {
+            if (k < 4096) Pause();
+            else std::this_thread::yield();
+        }
         // No helper may still hold the job once this returns.
         std::unique_lock<std::mutex> lock(mutex_);
         job_ = nullptr;
@@ -122,7 +128,14 @@ Workers& TheWorkers() {
 }  // namespace
 
 int DrawWorkerCount() {
-    static const int count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostBands);
+    static const int count = [] {
+        // The cores this process may run on, which can be fewer than the
+        // machine has.
+        cpu_set_t set;
+        int cores = static_cast<int>(std::thread::hardware_concurrency());
+        if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
+        return std::clamp(cores, 1, kMostBands);
+    }();
     return count;
 }
 
