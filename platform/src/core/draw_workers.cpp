@@ -22,9 +22,12 @@ namespace {
 
 // More helpers than this gain nothing on a 640 x 480 frame.
 constexpr int kMostBands = 8;
-// How long a helper stays awake for the next batch before sleeping: the
-// frames of a busy program follow each other closely.
+// How long a helper stays awake for the next batch before sleeping, when
+// batches follow each other closely (a program drawing as fast as it can);
+// at a steady 60 frames a second they sleep at once rather than burn a
+// core between frames.
 constexpr auto kStayAwake = std::chrono::microseconds(300);
+constexpr auto kClose = std::chrono::milliseconds(2);
 
 inline void Pause() {
 #if defined(__SSE2__)
@@ -54,6 +57,9 @@ public:
     }
 
     void Run(Job& job) {
+        const auto now = std::chrono::steady_clock::now();
+        stay_awake_.store(now - last_run_ < kClose, std::memory_order_relaxed);
+        last_run_ = now;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
@@ -78,7 +84,8 @@ private:
         uint64_t seen = generation_.load(std::memory_order_acquire);
         for (;;) {
             const auto until = std::chrono::steady_clock::now() + kStayAwake;
-            for (int k = 0; generation_.load(std::memory_order_acquire) == seen; ++k) {
+            const bool spin = stay_awake_.load(std::memory_order_relaxed);
+            for (int k = 0; spin && generation_.load(std::memory_order_acquire) == seen; ++k) {
                 Pause();
                 if ((k & 63) == 63 && std::chrono::steady_clock::now() > until) break;
             }
@@ -105,6 +112,8 @@ private:
     std::condition_variable idle_;
     std::atomic<uint64_t> generation_{0};
     Job* job_ = nullptr;  // under mutex_
+    std::chrono::steady_clock::time_point last_run_{};  // the caller's
+    std::atomic<bool> stay_awake_{false};
     int holders_ = 0;     // helpers working on job_, under mutex_
 };
 
