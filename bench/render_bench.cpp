@@ -155,7 +155,7 @@ void BM_FramePlatformBlitter(benchmark::State& state) {
     state.counters["frames/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     plat::EndGraphics();
 }
-BENCHMARK(BM_FramePlatformBlitter)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePlatformBlitter)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---- SDL2's software renderer ------------------------------------------------
 
@@ -205,7 +205,7 @@ void BM_FrameSdl2SoftwareRenderer(benchmark::State& state) {
     SDL_DestroyRenderer(r);
     SDL_FreeSurface(target);
 }
-BENCHMARK(BM_FrameSdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSdl2SoftwareRenderer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // ---- real frames of shipped levels ---------------------------------------------
 
@@ -415,8 +415,9 @@ void BM_LevelFramesSdl2(benchmark::State& state) {
     SDL_FreeSurface(target);
 }
 
-BENCHMARK(BM_LevelFramesOurs)->Arg(0)->Arg(1)->ArgName("bands")->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LevelFramesSdl2)->Unit(benchmark::kMicrosecond);
+// Wall-clock time: our frames are drawn on several threads.
+BENCHMARK(BM_LevelFramesOurs)->Arg(0)->Arg(1)->ArgName("bands")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_LevelFramesSdl2)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 

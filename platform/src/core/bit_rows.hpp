@@ -20,9 +20,14 @@ inline void SetBits(uint64_t* row, int a, int b) {
     }
 }
 
-// Sets bit u + shift of dst for every set bit u in [a, b) of src, a row
-// of src_words words; [a + shift, b + shift) must lie inside dst.
-inline void OrShifted(uint64_t* dst, const uint64_t* src, int src_words, int a, int b, int shift) {
+// Rows of a picture's bits are stored with a zero word before and after
+// each, so a shifted read may step one word beyond either end.
+constexpr int PaddedRowWords(int bits) { return BitWords(bits) + 1; }
+
+// Sets bit u + shift of dst for every set bit u in [a, b) of src, a padded
+// row (src[-1] and src[BitWords(width)] are zero); [a + shift, b + shift)
+// must lie inside dst.
+inline void OrShifted(uint64_t* dst, const uint64_t* src, int a, int b, int shift) {
     if (a >= b) return;
     const int x0 = a + shift, x1 = b + shift;
     const int w0 = x0 >> 6, w1 = (x1 - 1) >> 6;
@@ -30,16 +35,22 @@ inline void OrShifted(uint64_t* dst, const uint64_t* src, int src_words, int a, 
     // shifted down by r and the next one's low bits above them.
     const int from = w0 * 64 - shift;
     const int r = from & 63;
-    int q = (from - r) / 64;  // floor, also for a negative start
-    auto word = [&](int k) { return k >= 0 && k < src_words ? src[k] : uint64_t{0}; };
-    for (int w = w0; w <= w1; ++w, ++q) {
-        uint64_t v = word(q) >> r;
-        if (r != 0) v |= word(q + 1) << (64 - r);
-        uint64_t mask = ~uint64_t{0};
-        if (w == w0) mask &= ~uint64_t{0} << (x0 & 63);
-        if (w == w1) mask &= LowBits(x1 - w1 * 64);
-        dst[w] |= v & mask;
+    const uint64_t* s = src + (from - r) / 64;  // floor, also for a negative start
+    auto at = [r](const uint64_t* p) { return r == 0 ? p[0] : (p[0] >> r) | (p[1] << (64 - r)); };
+    const uint64_t first = ~uint64_t{0} << (x0 & 63), last = LowBits(x1 - w1 * 64);
+    if (w0 == w1) {
+        dst[w0] |= at(s) & first & last;
+        return;
     }
+    dst[w0] |= at(s) & first;
+    int w = w0 + 1;
+    ++s;
+    if (r == 0) {
+        for (; w < w1; ++w, ++s) dst[w] |= s[0];
+    } else {
+        for (; w < w1; ++w, ++s) dst[w] |= (s[0] >> r) | (s[1] << (64 - r));
+    }
+    dst[w1] |= at(s) & last;
 }
 
 // The first bit in [a, b) that is `set` (true: 1, false: 0), or b.

@@ -468,12 +468,12 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
                pm.pixels.size() == static_cast<std::size_t>(pm.width) * pm.height;
     if (!s.usable) return s;
     s.row_start.reserve(static_cast<std::size_t>(pm.height) + 1);
-    const int words = BitWords(pm.width);
-    s.opaque_bits.assign(static_cast<std::size_t>(words) * pm.height, 0);
+    const int stride = PaddedRowWords(pm.width);
+    s.opaque_bits.assign(static_cast<std::size_t>(stride) * pm.height + 1, 0);
     for (int y = 0; y < pm.height; ++y) {
         s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
         const uint32_t* row = pm.row(y);
-        uint64_t* bits = s.opaque_bits.data() + static_cast<std::size_t>(y) * words;
+        uint64_t* bits = s.opaque_bits.data() + 1 + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < pm.width; ++x)
             if ((row[x] >> 24) == 255) bits[x >> 6] |= uint64_t{1} << (x & 63);
         int x = 0;
@@ -632,15 +632,14 @@ void MarkReplaced(const BlitPlan& p, uint64_t* map, int map_words, Rows rows) {
     }
     if (!p.spans || !p.opaque_overwrites) return;
     const int umin = p.dir > 0 ? p.u_first : p.u_last, umax = p.dir > 0 ? p.u_last : p.u_first;
-    const int words = BitWords(p.frame->width);
-    const uint64_t* opaque = p.spans->opaque_bits.data();
+    const int stride = PaddedRowWords(p.frame->width);
+    const uint64_t* opaque = p.spans->opaque_bits.data() + 1;
     const PixmapData::Span* sp = p.spans->spans.data();
     for (int j = j0; j < j1; ++j, row_bits += map_words) {
         const int v = TexelRow(p, j);
         if (p.dir > 0) {
             // Texel u lands on pixel u + (i0 - u_first).
-            OrShifted(row_bits, opaque + static_cast<std::size_t>(v) * words, words, umin, umax + 1,
-                      p.i0 - p.u_first);
+            OrShifted(row_bits, opaque + static_cast<std::size_t>(v) * stride, umin, umax + 1, p.i0 - p.u_first);
             continue;
         }
         const PixmapData::Span* end = sp + p.spans->row_start[v + 1];

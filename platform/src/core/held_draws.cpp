@@ -127,11 +127,12 @@ void Push(HeldDraw&& draw) {
     h.draws.push_back(std::move(draw));
 }
 
-// Draws rows [lo, hi) of everything held.
-void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
+// Works out which runs of each large draw in the band are left visible
+// by the draws after it: last to first, what a large draw leaves visible
+// is what no later one replaces; then its own replaced pixels hide
+// everything before it.
+void CullBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
               BandScratch& s) {
-    // Last to first: what each large draw leaves visible is what no later
-    // one replaces; then its own replaced pixels hide everything before it.
     s.covered.Reset(target.width, rows.hi - rows.lo);
     s.first_row.assign(draws.size(), 0);
     s.row_first.clear();
@@ -156,19 +157,20 @@ void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
         }
         MarkReplaced(d.blit, s.covered.data(), s.covered.words(), rows);
     }
-
-    // A clear still owed is needed only where no draw replaces the pixels.
+    // A row the draws replace whole owes no clear. Any other row keeps it
+    // owed: the first draw into it pays it, or skips it when that draw
+    // covers the whole row (what it leaves out, later draws replace).
     if (target.pending_rows) {
-        for (int j = rows.lo; j < rows.hi; ++j) {
-            if (!target.pending_rows[j]) continue;
-            target.pending_rows[j] = 0;
-            s.clear.clear();
-            s.covered.AppendClear(j - rows.lo, 0, target.width, 0, s.clear);
-            uint32_t* row = target.pixels + static_cast<std::size_t>(j) * target.width;
-            for (const Run& r : s.clear) FillPixels(row + r.a, static_cast<std::size_t>(r.b - r.a), target.pending_colour);
-        }
+        for (int j = rows.lo; j < rows.hi; ++j)
+            if (target.pending_rows[j] && NextBit(s.covered.Row(j - rows.lo), 0, target.width, false) == target.width)
+                target.pending_rows[j] = 0;
     }
+}
 
+// Draws rows [lo, hi) of everything held.
+void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
+              BandScratch& s) {
+    if (first_large < draws.size()) CullBand(target, draws, first_large, rows, s);
     for (std::size_t k = 0; k < draws.size(); ++k) {
         const HeldDraw& d = draws[k];
         if (k < first_large || !d.large()) {

@@ -37,7 +37,8 @@ struct PixmapData {
         std::vector<uint32_t> row_start;
         std::vector<Span> spans;
         // One bit a texel, set where the alpha is 255: row y starts at
-        // word y * ((width + 63) / 64).
+        // word 1 + y * (words + 1), words = (width + 63) / 64; the words
+        // between rows and at both ends are zero.
         std::vector<uint64_t> opaque_bits;
     };
     mutable Summary summary;
