@@ -122,7 +122,7 @@ bool LoadFramePng(const std::string& path, std::vector<uint32_t>& pixels, int& w
     MemoryReader reader{&bytes, 0};
     detail::DecodedPng png;
     std::string why;
-    if (!detail::DecodePng(ReadMemory, &reader, png, why)) {
+    if (!detail::DecodePng(ReadMemory, &reader, png, why, static_cast<int64_t>(bytes.size()))) {
         SetError(error, path + ": " + why);
         return false;
     }

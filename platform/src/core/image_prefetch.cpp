@@ -31,7 +31,7 @@ int64_t ReadMemory(void* context, void* dst, int64_t n) {
 
 bool DecodeBytes(const std::string& bytes, detail::DecodedPng& out, std::string& error) {
     MemoryReader reader{&bytes};
-    return detail::DecodePng(ReadMemory, &reader, out, error);
+    return detail::DecodePng(ReadMemory, &reader, out, error, static_cast<int64_t>(bytes.size()));
 }
 
 // One file decoded on a worker thread.

@@ -1,5 +1,7 @@
 // Pixel images: a packed 0xAARRGGBB array that images share as their frames.
 
+#include <new>
+
 #include "held_draws.hpp"
 #include "image_data.hpp"
 
@@ -16,11 +18,15 @@ constexpr int64_t kMaxPixels = int64_t{64} * 1024 * 1024;
 Pixmap NewPixmap(int width, int height) {
     if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return nullptr;
     if (static_cast<int64_t>(width) * height > kMaxPixels) return nullptr;
-    auto pm = std::make_shared<PixmapData>();
-    pm->width = width;
-    pm->height = height;
-    pm->pixels.assign(static_cast<std::size_t>(width) * height, 0u);
-    return pm;
+    try {
+        auto pm = std::make_shared<PixmapData>();
+        pm->width = width;
+        pm->height = height;
+        pm->pixels.assign(static_cast<std::size_t>(width) * height, 0u);
+        return pm;
+    } catch (const std::bad_alloc&) {
+        return nullptr;  // reported by the caller like any picture it cannot make
+    }
 }
 
 }  // namespace detail

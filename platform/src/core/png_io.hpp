@@ -20,8 +20,10 @@ struct DecodedPng {
 // Any colour type and bit depth: 16-bit samples keep their high byte,
 // palettes and grey become RGB, grey below 8 bits is widened, the
 // transparency chunk becomes alpha, and pixels without alpha are opaque.
-// On failure returns false and says why in `error`.
-bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error);
+// On failure returns false and says why in `error`. With the file's size
+// given, a header promising more pixels than the file could hold is
+// refused before any room is made for them.
+bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error, int64_t file_size = -1);
 
 // 8-bit RGB, or RGBA when with_alpha is set.
 bool EncodePng(const uint32_t* argb, int width, int height, bool with_alpha, std::vector<uint8_t>& out,

@@ -30,12 +30,18 @@ struct Header {
     png_uint_32 width;
     png_uint_32 height;
     bool has_alpha;
+    png_size_t stored_row_bytes;  // one row as the file stores it, before conversion
 };
+
+// Deflate packs at most about 1,032 bytes into one; a little more is
+// allowed so no real file is ever refused.
+constexpr int64_t kMostDeflateRatio = 1100;
 
 // Reads the chunks before the pixels and sets the conversions to 8-bit RGBA.
 bool ReadHeader(png_structp png, png_infop info, Header* header) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_read_info(png, info);
+    header->stored_row_bytes = png_get_rowbytes(png, info);
     const int colour = png_get_color_type(png, info);
     const int depth = png_get_bit_depth(png, info);
     const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
@@ -65,7 +71,7 @@ bool ReadBody(png_structp png, png_bytepp rows) {
 
 }  // namespace
 
-bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error) {
+bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error, int64_t file_size) {
     out = DecodedPng{};
     png_byte signature[8];
     if (read(context, signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
@@ -93,6 +99,15 @@ bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& err
     bool ok = ReadHeader(png, info, &header);
     Pixmap pixmap;
     std::vector<png_bytep> rows;
+    if (ok && file_size >= 0) {
+        // Each stored row is a filter byte and its samples, all deflated.
+        const double stored = static_cast<double>(header.height) * (1.0 + static_cast<double>(header.stored_row_bytes));
+        if (stored > static_cast<double>(file_size) * kMostDeflateRatio) {
+            ok = false;
+            std::snprintf(failure.message, sizeof failure.message, "the file is too short for a %u x %u picture",
+                          static_cast<unsigned>(header.width), static_cast<unsigned>(header.height));
+        }
+    }
     if (ok) {
         pixmap = NewPixmap(static_cast<int>(header.width), static_cast<int>(header.height));
         if (!pixmap) {

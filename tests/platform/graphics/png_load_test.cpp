@@ -311,6 +311,35 @@ TEST_F(PngLoad, MissingUnreadableAndNonPngFilesGiveNullAndNameTheFile) {
     }
 }
 
+// A header can promise up to 64 million pixels; a file of a few dozen
+// bytes cannot hold them, so no room is made for them (a quarter of a
+// gigabyte) before the pixels run out.
+TEST_F(PngLoad, APictureLargerThanItsFileCouldHoldIsRefusedAtItsHeader) {
+    const struct {
+        uint32_t w, h;
+        bool refused_at_header;
+    } cases[] = {{16000, 4000, true}, {4000, 4000, true}, {6, 400, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        dir.write("media/big.png", WithSize(ValidPng(), c.w, c.h));
+        std::vector<std::string> lines;
+        plat::Image img = LoadCapturing([] { return plat::LoadImage("media/big.png"); }, lines);
+        EXPECT_FALSE(img);
+        ASSERT_EQ(lines.size(), 1u);
+        const bool at_header = lines[0].find("too short for a " + std::to_string(c.w) + " x " +
+                                             std::to_string(c.h) + " picture") != std::string::npos;
+        EXPECT_EQ(at_header, c.refused_at_header) << lines[0];
+    }
+    // The most a file can pack: one bit a pixel, every pixel the same.
+    PngSpec solid = Make(0, 1, 2048, 1024);
+    std::fill(solid.samples.begin(), solid.samples.end(), uint16_t{0});
+    const std::string packed = PngBytes(solid);
+    dir.write("media/solid.png", packed);
+    const plat::Image img = plat::LoadImage("media/solid.png");
+    ASSERT_TRUE(img) << packed.size() << " bytes";
+    EXPECT_EQ(plat::ImageWidth(img), 2048);
+}
+
 TEST_F(PngLoad, EveryTruncationOfAFileGivesNullWithOneMessage) {
     const std::string good = ValidPng();
     for (std::size_t len = 0; len < good.size(); ++len) {
