@@ -178,7 +178,8 @@ int writeconfig() {
     }
     for (const Setting& s : kSettings)
         plat::WriteLine(f, std::string(s.written) + plat::IntToString(*s.value));
-    plat::CloseFile(f);
+    // config.dat keeps its old contents unless all of the new ones landed.
+    if (!plat::CloseFile(f)) plat::Print("config.dat could not be written; the settings were not saved.");
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include "game/config.hpp"
 #include "game_test.hpp"
+#include "support/file_size_limit.hpp"
 
 namespace {
 
@@ -148,6 +149,20 @@ TEST_F(ConfigTest, UnwritableSettingsLeaveTheGameRunning) {
     EXPECT_EQ(volume_music, 2);
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "config.dat"));
     EXPECT_TRUE(printed({"config.dat", "not"}));
+}
+
+TEST_F(ConfigTest, ASaveThatCannotFinishKeepsWhatWasSavedBefore) {
+    const std::string saved =
+        "Fullscreen=1\r\nMusic=4\r\nSound=6\r\nLeft=65\r\nRight=68\r\nUp=87\r\nDown=83\r\n"
+        "Shoot=75\r\nJump=76\r\nlevelreached=12\r\n";
+    dir.write("config.dat", saved);
+    level_reached = 13;
+    {
+        testing_support::FileSizeLimit limit(40);  // the disk fills up part-way through
+        EXPECT_EQ(writeconfig(), 0);
+    }
+    EXPECT_EQ(dir.read("config.dat"), saved);
+    EXPECT_TRUE(printed({"config.dat", "not saved"}));
 }
 
 }  // namespace

@@ -131,7 +131,9 @@ int WaitTimer(const Timer& timer);
 int FileType(const std::string& path);  // 0 none, 1 file, 2 directory
 Stream ReadFile(const std::string& path);
 Stream WriteFile(const std::string& path);
-void CloseFile(const Stream& stream);
+// 1 when everything written to the stream reached its file; a file being
+// written replaces the old one only then, and is left as it was otherwise.
+int CloseFile(const Stream& stream);
 std::string ReadLine(const Stream& stream);
 void WriteLine(const Stream& stream, const std::string& text);
 // Throws StreamReadError at the end of the file.

@@ -1,7 +1,12 @@
 // Byte streams on files: one character per byte, no text translation.
+// A file opened for writing is written beside itself and takes the old
+// one's place only once all of it is written, so a full disk or a crash
+// while saving leaves the old file as it was.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "internal.hpp"
@@ -20,14 +25,67 @@ struct StreamData {
     // read failed. Reading is over until the next seek, whatever the size.
     bool ended = false;
 
+    // Writing through a stand-in: the file being written, and the one it
+    // replaces when closed. Empty when writing straight into the file.
+    std::string stand_in;
+    std::string target;
+    bool write_failed = false;  // a write came up short
+    bool closed_well = true;
+
     ~StreamData() { close(); }
-    void close() {
-        if (file) std::fclose(file);
+    // True when everything written is in place.
+    bool close() {
+        if (!file) return closed_well;
+        bool ok = !write_failed;
+        if (writing) ok = std::fflush(file) == 0 && ok;
+        if (!stand_in.empty()) ok = ::fsync(fileno(file)) == 0 && ok;
+        ok = std::fclose(file) == 0 && ok;
         file = nullptr;
+        if (!stand_in.empty()) {
+            if (ok) ok = std::rename(stand_in.c_str(), target.c_str()) == 0;
+            if (!ok) ::unlink(stand_in.c_str());
+            stand_in.clear();
+        }
+        closed_well = ok;
+        return ok;
     }
 };
 
 namespace {
+
+// Opens a new file beside the one to be written, with the permissions the
+// finished file should have; null (and nothing made) when it cannot, or
+// when the path names something other than a regular file (a device takes
+// what is written as it comes).
+std::FILE* OpenStandIn(const std::string& resolved, StreamData& s) {
+    std::string target = resolved;
+    mode_t mode;
+    struct stat st;
+    if (::stat(resolved.c_str(), &st) == 0) {  // follows links to the file itself
+        if (!S_ISREG(st.st_mode)) return nullptr;
+        if (char* real = ::realpath(resolved.c_str(), nullptr)) {
+            target = real;
+            std::free(real);
+        }
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string name = target + ".XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return nullptr;
+    std::FILE* f = ::fchmod(fd, mode) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        return nullptr;
+    }
+    s.stand_in = name;
+    s.target = target;
+    return f;
+}
 
 Stream Open(const std::string& path, bool writing) {
     Journal& j = GetJournal();
@@ -36,9 +94,10 @@ Stream Open(const std::string& path, bool writing) {
     if (resolved.empty()) return nullptr;
     struct stat st;
     if (!writing && (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) return nullptr;
-    std::FILE* f = std::fopen(resolved.c_str(), writing ? "wb" : "rb");
-    if (!f) return nullptr;
     auto s = std::make_shared<StreamData>();
+    std::FILE* f = writing ? OpenStandIn(resolved, *s) : nullptr;
+    if (!f) f = std::fopen(resolved.c_str(), writing ? "wb" : "rb");
+    if (!f) return nullptr;
     s->file = f;
     s->path = path;
     s->writing = writing;
@@ -57,11 +116,11 @@ Stream ReadFile(const std::string& path) { return Open(path, false); }
 
 Stream WriteFile(const std::string& path) { return Open(path, true); }
 
-void CloseFile(const Stream& stream) {
-    if (!stream) return;
+int CloseFile(const Stream& stream) {
+    if (!stream) return 0;
     Journal& j = GetJournal();
     if (j.enabled) j.files.push_back({"CloseFile", stream->path});
-    stream->close();
+    return stream->close() ? 1 : 0;
 }
 
 int64_t ReadBytes(const Stream& stream, void* dst, int64_t n) {
@@ -75,6 +134,7 @@ int64_t ReadBytes(const Stream& stream, void* dst, int64_t n) {
 void WriteBytes(const Stream& stream, const void* src, int64_t n) {
     if (!stream || !stream->file || !stream->writing || n <= 0) return;
     std::size_t put = std::fwrite(src, 1, static_cast<std::size_t>(n), stream->file);
+    if (put < static_cast<std::size_t>(n)) stream->write_failed = true;
     stream->pos += static_cast<int64_t>(put);
     if (stream->pos > stream->size) stream->size = stream->pos;
 }

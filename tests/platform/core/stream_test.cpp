@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
+#include "support/file_size_limit.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
@@ -59,6 +63,53 @@ TEST_F(Streams, WriteLineEndsWithCrLfAndWriteFileTruncates) {
     plat::WriteLine(s, "");
     plat::CloseFile(s);
     EXPECT_EQ(dir.read("config.dat"), "Fullscreen=0\r\n\r\n");
+}
+
+// Everything in the folder but the named files.
+std::vector<std::string> Others(const ScratchDir& dir, std::initializer_list<std::string> known) {
+    std::vector<std::string> others;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+        const std::string name = entry.path().filename().string();
+        if (std::find(known.begin(), known.end(), name) == known.end()) others.push_back(name);
+    }
+    return others;
+}
+
+TEST_F(Streams, AFileBeingWrittenReplacesTheOldOneOnlyOnceClosedWhole) {
+    dir.write("config.dat", "old contents\r\n");
+    plat::Stream s = plat::WriteFile("config.dat");
+    ASSERT_TRUE(s);
+    plat::WriteLine(s, "Music=3");
+    EXPECT_EQ(dir.read("config.dat"), "old contents\r\n") << "replaced before it was finished";
+    EXPECT_EQ(plat::CloseFile(s), 1);
+    EXPECT_EQ(dir.read("config.dat"), "Music=3\r\n");
+    EXPECT_EQ(Others(dir, {"config.dat"}), std::vector<std::string>{});
+    EXPECT_EQ(plat::CloseFile(s), 1) << "closing twice tells the same";
+}
+
+TEST_F(Streams, AWriteThatCannotFinishLeavesTheOldFileAsItWas) {
+    dir.write("config.dat", "levelreached=9\r\n");
+    int closed;
+    {
+        testing_support::FileSizeLimit limit(64);  // as if the disk filled up
+        plat::Stream s = plat::WriteFile("config.dat");
+        ASSERT_TRUE(s);
+        for (int k = 0; k < 100; ++k) plat::WriteLine(s, "a line that will not fit");
+        closed = plat::CloseFile(s);
+    }
+    EXPECT_EQ(closed, 0);
+    EXPECT_EQ(dir.read("config.dat"), "levelreached=9\r\n");
+    EXPECT_EQ(Others(dir, {"config.dat"}), std::vector<std::string>{});
+}
+
+TEST_F(Streams, WritingThroughALinkReplacesTheFileItPointsTo) {
+    dir.write("saves/real.dat", "old\r\n");
+    std::filesystem::create_symlink(dir.path() / "saves" / "real.dat", dir.path() / "config.dat");
+    plat::Stream s = plat::WriteFile("config.dat");
+    plat::WriteLine(s, "new");
+    EXPECT_EQ(plat::CloseFile(s), 1);
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "config.dat"));
+    EXPECT_EQ(dir.read("saves/real.dat"), "new\r\n");
 }
 
 TEST_F(Streams, ReadByteThrowsAtTheEndAndPositionsAreAbsolute) {
