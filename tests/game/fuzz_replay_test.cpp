@@ -3,38 +3,18 @@
 // read outside memory (the sanitizer pass runs these too) or abort.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz/media_exercise.hpp"
 #include "fuzz/text_exercise.hpp"
+#include "support/fuzz_inputs.hpp"
 #include "support/scratch_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The seeds of a target and the inputs it ever failed on.
-std::vector<fs::path> Inputs(const std::string& corpus, const std::string& target) {
-    std::vector<fs::path> files;
-    for (const fs::path& sub : {fs::path("fuzz/corpus") / corpus, fs::path("fuzz/regressions") / target}) {
-        const fs::path dir = fs::path(BRACKENWYN_SOURCE_DIR) / sub;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
-std::string Bytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
 
 using Exercise = void (*)(const fs::path&, const uint8_t*, size_t);
 
@@ -58,11 +38,11 @@ protected:
 
 TEST_P(FuzzReplay, EverySeedAndFindingRunsThroughItsTargetsExercise) {
     const Target& t = GetParam();
-    const std::vector<fs::path> files = Inputs(t.corpus, t.name);
+    const std::vector<fs::path> files = testing_support::FuzzTargetInputs(BRACKENWYN_SOURCE_DIR, t.corpus, t.name);
     ASSERT_GE(files.size(), t.seeds);
     for (const fs::path& file : files) {
         SCOPED_TRACE(file.string());
-        const std::string bytes = Bytes(file);
+        const std::string bytes = testing_support::FileBytes(file);
         t.exercise(dir.path(), reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
 }

@@ -1,28 +1,14 @@
 // Every seed map of the fuzz target and every input the fuzzer ever found a
 // fault with, run through the same operations the fuzz target runs.
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "fuzz/fmp_exercise.hpp"
 #include "map_fixture.hpp"
+#include "support/fuzz_inputs.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::vector<fs::path> Inputs() {
-    std::vector<fs::path> files;
-    for (const char* sub : {"fuzz/corpus/fmp", "fuzz/regressions/fmp_fuzz"}) {
-        const fs::path dir = fs::path(BRACKENWYN_SOURCE_DIR) / sub;
-        if (!fs::is_directory(dir)) continue;
-        for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_regular_file()) files.push_back(e.path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
 
 class FuzzInputs : public maptest::MapTest {
 protected:
@@ -33,13 +19,12 @@ protected:
 };
 
 TEST_F(FuzzInputs, EverySeedAndFindingLoadsAndRunsEveryOperation) {
-    const std::vector<fs::path> files = Inputs();
+    const std::vector<fs::path> files =
+        testing_support::FuzzTargetInputs(BRACKENWYN_SOURCE_DIR, "fmp", "fmp_fuzz");
     ASSERT_GE(files.size(), 20u);  // the seed corpus is in the source tree
     int seeds_clean = 0;
     for (const fs::path& file : files) {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        dir.write("m.fmp", bytes);
+        dir.write("m.fmp", testing_support::FileBytes(file));
         SCOPED_TRACE(file.string());
         map = MappyMap{};
         map.MapLoad("m.fmp", 2);

@@ -45,12 +45,7 @@ int Number(const std::string& word, const std::string& where, const char* what) 
 
 std::vector<Step> ParseRoute(const std::string& text, const std::string& file) {
     std::vector<Step> route;
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    for (const auto& [number, line] : ScriptLines(text)) {
         std::istringstream in(line);
         std::vector<std::string> words;
         for (std::string w; in >> w;) words.push_back(w);

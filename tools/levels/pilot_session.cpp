@@ -37,14 +37,20 @@ plat::HeadlessConfig RunConfig(const std::string& root, int64_t max_frames) {
     return config;
 }
 
-std::vector<KeyEvent> ParseKeyScript(const std::string& text, const std::string& file) {
-    std::vector<KeyEvent> keys;
+std::vector<ScriptLine> ScriptLines(const std::string& text) {
+    std::vector<ScriptLine> out;
     std::istringstream lines(text);
     std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
+    for (int number = 1; std::getline(lines, line); ++number) {
         if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        out.push_back({number, line});
+    }
+    return out;
+}
+
+std::vector<KeyEvent> ParseKeyScript(const std::string& text, const std::string& file) {
+    std::vector<KeyEvent> keys;
+    for (const auto& [number, line] : ScriptLines(text)) {
         std::istringstream words(line);
         std::string action;
         KeyEvent k;

@@ -39,6 +39,13 @@ struct KeyEvent {
     bool operator==(const KeyEvent&) const = default;
 };
 
+// A line of a hint or key file, numbered from 1, its "#" comment cut off.
+struct ScriptLine {
+    int number = 0;
+    std::string text;
+};
+std::vector<ScriptLine> ScriptLines(const std::string& text);
+
 // The headless backend's script format, "frame down|up keycode" per line,
 // "#" comments. Throws std::runtime_error naming the file and line.
 // The whole of a text file; throws naming the file when it cannot be read.

@@ -16,6 +16,7 @@
 #include "core/blit.hpp"
 #include "core/image_data.hpp"
 #include "plat/blitter_paths.hpp"
+#include "support/seeded_random.hpp"
 
 namespace {
 
@@ -28,20 +29,7 @@ constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 constexpr uint32_t kBlack = 0xFF000000u;
 
-class Random {
-public:
-    explicit Random(uint32_t seed) : engine_(seed) {}
-    int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(engine_); }
-    uint32_t Bits() { return static_cast<uint32_t>(engine_()); }
-    bool Chance(int percent) { return Int(0, 99) < percent; }
-    template <class T>
-    T Pick(std::initializer_list<T> values) {
-        return *(values.begin() + Int(0, static_cast<int>(values.size()) - 1));
-    }
-
-private:
-    std::mt19937 engine_;
-};
+using Random = testing_support::SeededRandom;
 
 // Rows of runs of opaque, fully transparent and partly transparent texels,
 // with the alphas that sit on the rules' edges among the partial ones.
