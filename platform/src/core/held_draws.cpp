@@ -48,12 +48,12 @@ public:
     int words() const { return words_; }
     uint64_t* Row(int j) { return bits_.data() + static_cast<std::size_t>(j) * words_; }
     // Appends the runs of [a, b) in row j whose bits are clear, joining
-    // runs that only a gap narrower than `join` separates.
-    void AppendClear(int j, int a, int b, int join, std::vector<Run>& out) const {
+    // runs that only a narrow gap separates.
+    void AppendClear(int j, int a, int b, std::vector<Run>& out) const {
         const uint64_t* row = Row(j);
         const std::size_t first = out.size();
         auto add = [&](int start, int end) {
-            if (out.size() > first && start - out.back().b < join) out.back().b = static_cast<uint16_t>(end);
+            if (out.size() > first && start - out.back().b < kNarrowGap) out.back().b = static_cast<uint16_t>(end);
             else out.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(end)});
         };
         int open = -1;  // where the clear run being read began, or -1
@@ -94,7 +94,6 @@ struct BandScratch {
     std::vector<uint32_t> first_row;  // per draw: where its rows' offsets start in row_first
     std::vector<uint32_t> row_first;
     std::vector<Run> runs;
-    std::vector<Run> clear;
 };
 
 struct Held {
@@ -110,10 +109,8 @@ Held& TheHeld() {
 }
 
 const ResetHook reset_hook([] {
-    Held& h = TheHeld();
-    h.draws.clear();
-    ++h.batch;
-    h.forced_bands = 0;
+    DropHeld();
+    TheHeld().forced_bands = 0;
 });
 
 void DrawOne(const Target& target, const HeldDraw& d, const RowRuns* visible, Rows rows = {}) {
@@ -131,7 +128,7 @@ void Push(HeldDraw&& draw) {
 // by the draws after it: last to first, what a large draw leaves visible
 // is what no later one replaces; then its own replaced pixels hide
 // everything before it.
-void CullBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
+void CullBand(const Target& target, const std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
               BandScratch& s) {
     s.covered.Reset(target.width, rows.hi - rows.lo);
     s.first_row.assign(draws.size(), 0);
@@ -146,7 +143,7 @@ void CullBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
             s.first_row[k] = static_cast<uint32_t>(s.row_first.size());
             for (int j = j0; j < j1; ++j) {
                 s.row_first.push_back(static_cast<uint32_t>(s.runs.size()));
-                s.covered.AppendClear(j - rows.lo, i0, i1, kNarrowGap, s.runs);
+                s.covered.AppendClear(j - rows.lo, i0, i1, s.runs);
             }
             s.row_first.push_back(static_cast<uint32_t>(s.runs.size()));
         }
@@ -168,7 +165,7 @@ void CullBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
 }
 
 // Draws rows [lo, hi) of everything held.
-void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
+void DrawBand(const Target& target, const std::vector<HeldDraw>& draws, std::size_t first_large, Rows rows,
               BandScratch& s) {
     if (first_large < draws.size()) CullBand(target, draws, first_large, rows, s);
     for (std::size_t k = 0; k < draws.size(); ++k) {
@@ -186,7 +183,7 @@ void DrawBand(const Target& target, std::vector<HeldDraw>& draws, std::size_t fi
 
 struct BandJob {
     Target target;
-    std::vector<HeldDraw>* draws;
+    const std::vector<HeldDraw>* draws;
     std::size_t first_large;
     int count;
     std::vector<BandScratch>* scratch;
