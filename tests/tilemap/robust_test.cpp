@@ -276,7 +276,9 @@ TEST_F(Robust, UnknownTileDepthsAndLayersLongerThanTheHeaderAreRefused) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(map.maperror, c.error);
         ASSERT_EQ(backend->printed().size(), printed + (c.line ? 1 : 0));
-        if (c.line) EXPECT_NE(backend->printed().back().find("t.fmp"), std::string::npos);
+        if (c.line) {
+            EXPECT_NE(backend->printed().back().find("t.fmp"), std::string::npos);
+        }
         Exercise();
     }
 }
