@@ -16,6 +16,13 @@ namespace {
 
 levels::Physics Game() { return levels::Physics{}; }
 
+// Problems of a level, the rules of a person's timing and eyes aside (they
+// are tested apart).
+std::vector<std::string> Problems(const levels::CheckInput& in) {
+    std::vector<std::string> timing;
+    return levels::CheckLevel(in, Game(), nullptr, nullptr, &timing);
+}
+
 // Problems of a picture (see Text::Of) checked as level n.
 std::vector<std::string> Check(const std::vector<std::string>& picture, int n = 2, int time = -1,
                                const std::vector<std::string>& objects = {}) {
@@ -24,7 +31,7 @@ std::vector<std::string> Check(const std::vector<std::string>& picture, int n = 
     t.header["time"] = std::to_string(time);
     for (size_t r = 0; r < objects.size(); ++r)
         if (!objects[r].empty()) t.objects[r] = objects[r];
-    return levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game());
+    return Problems(levels::CheckInputOf(t.parse("fix.lvl")));
 }
 
 std::string Joined(const std::vector<std::string>& v) {
@@ -65,7 +72,7 @@ TEST(Checker, PlayerStartRules) {
     ExpectOne(Check(high), ObjLine(16, 10, 2), "the player start has no floor below it");
     Text t = Text::Of(Put(base, 2, 13, '~'));
     t.objects[13][2] = 'P';
-    ExpectOne(levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game()), ObjLine(16, 13, 2),
+    ExpectOne(Problems(levels::CheckInputOf(t.parse("fix.lvl"))), ObjLine(16, 13, 2),
               "must be an open cell");
 }
 
@@ -77,7 +84,7 @@ TEST(Checker, ALevelNeedsAWayToWin) {
 
     levels::CheckInput in = levels::CheckInputOf(Text::Of(Put(p, 20, 13, 'C')).parse("fix.lvl"));
     in.time = 0;
-    ExpectOne(levels::CheckLevel(in, Game()), "", "the time limit is 0");
+    ExpectOne(Problems(in), "", "the time limit is 0");
 }
 
 TEST(Checker, MapsSmallerThanTheViewAreRefused) {
@@ -97,7 +104,7 @@ TEST(Checker, UnknownObjectCodesAreReported) {
     for (int code : {24, 25, 30, 33, 99}) {
         levels::CheckInput bad = in;
         bad.cells[static_cast<size_t>(5) * bad.width + 7].code = code;
-        ExpectOne(levels::CheckLevel(bad, Game()), ObjLine(16, 5, 7),
+        ExpectOne(Problems(bad), ObjLine(16, 5, 7),
                   "object code " + std::to_string(code) + " is not one the game knows");
     }
 }
@@ -310,7 +317,7 @@ TEST(Checker, BreathLimitsHowDeepThePibbitCanDive) {
     p[35] = "########################";
     Text t = Text::Of(p);
     t.objects[6][11] = 'C';  // cages under water: the terrain stays water
-    auto check = [&] { return levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game()); };
+    auto check = [&] { return Problems(levels::CheckInputOf(t.parse("fix.lvl"))); };
     EXPECT_TRUE(check().empty()) << Joined(check());
     t.objects[33][11] = 'C';
     ExpectOne(check(), ObjLine(36, 33, 11), "cannot get to this cage");
@@ -426,8 +433,8 @@ TEST_P(Margins, NeededMovesLeaveRoomToSpare) {
     for (size_t r = 0; r < m.objects.size(); ++r)
         if (!m.objects[r].empty()) t.objects[r] = m.objects[r];
     const levels::CheckInput in = levels::CheckInputOf(t.parse("fix.lvl"));
-    std::vector<std::string> margins;
-    const auto problems = levels::CheckLevel(in, Game(), nullptr, &margins);
+    std::vector<std::string> margins, timing;
+    const auto problems = levels::CheckLevel(in, Game(), nullptr, &margins, &timing);
     EXPECT_TRUE(problems.empty()) << "the plain rules pass either way:\n" << Joined(problems);
     if (!m.breach) {
         EXPECT_TRUE(margins.empty()) << Joined(margins);
@@ -437,7 +444,7 @@ TEST_P(Margins, NeededMovesLeaveRoomToSpare) {
     EXPECT_EQ(margins[0].rfind("fix.lvl:", 0), 0u) << margins[0];
     EXPECT_NE(margins[0].find(m.breach), std::string::npos) << margins[0];
     // Without the list the breach is a problem like any other.
-    EXPECT_EQ(levels::CheckLevel(in, Game()), margins);
+    EXPECT_EQ(levels::CheckLevel(in, Game(), nullptr, nullptr, &timing), margins);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -471,8 +478,8 @@ TEST(Checker, WithMarginsApartThePlainRulesStillFail) {
     p[5] = "......................C.";
     p[6] = "....................####";
     Text t = Text::Of(p);
-    std::vector<std::string> margins;
-    const auto problems = levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game(), nullptr, &margins);
+    std::vector<std::string> margins, timing;
+    const auto problems = levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game(), nullptr, &margins, &timing);
     ExpectOne(problems, ObjLine(16, 5, 22), "the pibbit cannot get to this cage from its start");
     ASSERT_EQ(margins.size(), 1u) << Joined(margins);
     EXPECT_NE(margins[0].find("needs the last 8 pixels of its height"), std::string::npos) << margins[0];
@@ -484,6 +491,131 @@ TEST(Checker, TheJumpWithMarginsRisesEightPixelsLess) {
     const levels::JumpShape game = levels::MeasureJump(Game()), margin = levels::MeasureMarginJump(Game());
     EXPECT_NEAR(game.rise_pixels - margin.rise_pixels, 8, 0.05);
     EXPECT_LE(margin.rise_frames, game.rise_frames);
+}
+
+// The rules of a person's timing and eyes. Each case is a broken fixture
+// (one breach, at that place, saying that) or its mended twin (none).
+struct HumanCase {
+    const char* what;
+    Text level;
+    std::string where;  // "line:column" of fix.lvl, or "line" of a header key; empty: the level passes
+    std::string says;
+};
+
+void PrintTo(const HumanCase& h, std::ostream* os) { *os << h.what; }
+
+class HumanRules : public ::testing::TestWithParam<HumanCase> {};
+
+std::vector<std::string> HumanBreaches(const Text& t, int* tightest = nullptr) {
+    std::vector<std::string> margins, human;
+    const auto problems = levels::CheckLevel(levels::CheckInputOf(t.parse("fix.lvl")), Game(), nullptr, &margins, &human, tightest);
+    EXPECT_TRUE(problems.empty() && margins.empty()) << "the other rules pass:\n" << Joined(problems) << Joined(margins);
+    return human;
+}
+
+TEST_P(HumanRules, BreachesAreNamedWhereTheyAre) {
+    const HumanCase& h = GetParam();
+    const auto breaches = HumanBreaches(h.level);
+    if (h.where.empty()) {
+        EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+        return;
+    }
+    ExpectOne(breaches, h.where, h.says);
+    // Without the list they are problems like any other.
+    EXPECT_EQ(levels::CheckLevel(levels::CheckInputOf(h.level.parse("fix.lvl")), Game()), breaches);
+}
+
+Text Level(const std::vector<std::string>& picture) { return Text::Of(picture); }
+
+// A 24 x 16 field, start at the left, cage at the right, a gap of `gap`
+// cells in the floor from column 8: down to the map's bottom or one row deep.
+Text Pit(int gap, bool bottomless) {
+    return Level(Scene(24, [&](auto& p) {
+        p[14].replace(8, gap, std::string(gap, '.'));
+        if (bottomless) p[15].replace(8, gap, std::string(gap, '.'));
+        p[13][20] = 'C';
+    }));
+}
+
+// Lava flush with the floor, `n` cells from column 8.
+Text LavaInFloor(int n) {
+    return Level(Scene(24, [&](auto& p) {
+        p[14].replace(8, n, std::string(n, 'L'));
+        p[13][20] = 'C';
+    }));
+}
+
+// Something that fights, `cells` columns right of the start at column 1.
+Text Neighbour(char what, int cells) {
+    return Level(Scene(30, [&](auto& p) {
+        p[13][static_cast<size_t>(1 + cells)] = what;
+        p[13][27] = 'C';
+    }));
+}
+
+Text Backdrops(int rows, int fg, int mg) {
+    auto p = Field(24, rows);
+    p[static_cast<size_t>(rows - 3)][1] = 'P';
+    p[static_cast<size_t>(rows - 3)][20] = 'C';
+    Text t = Text::Of(p);
+    t.header["fg"] = std::to_string(fg);
+    t.header["mg"] = std::to_string(mg);
+    return t;
+}
+
+// A pool on the floor at columns 10-11 of `liquid`, ground at its right,
+// and at its left when held.
+Text Pool(char liquid, bool held) {
+    return Level(Scene(24, [&](auto& p) {
+        p[13].replace(9, 4, std::string(held ? "#" : ".") + liquid + liquid + "#");
+        p[13][20] = 'C';
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HumanRules,
+    ::testing::Values(
+        HumanCase{"a bottomless pit of four", Pit(4, true), ObjLine(16, 13, 7),
+                  "the jump from here to fix.lvl:" + ObjLine(16, 13, 11) +
+                      " works only when started within 18 frames of running in a row, and a miss costs a life (20 wanted);"
+                      " it is the way to the cage at fix.lvl:" + ObjLine(16, 13, 20)},
+        HumanCase{"a bottomless pit of three", Pit(3, true), "", ""},
+        HumanCase{"a shallow pit of four", Pit(4, false), "", ""},
+        HumanCase{"four lava cells in the floor", LavaInFloor(4), ObjLine(16, 13, 7), "within 18 frames of running in a row, and a miss costs a life"},
+        HumanCase{"three lava cells in the floor", LavaInFloor(3), "", ""},
+        HumanCase{"a portal ten cells from the start", Neighbour('a', 10), ObjLine(16, 13, 11),
+                  "this portal of kind 1 is 10 cells from the player start at fix.lvl:" + ObjLine(16, 13, 1) + "; nothing that fights may start within 10"},
+        HumanCase{"a portal eleven cells from the start", Neighbour('a', 11), "", ""},
+        HumanCase{"a beetle two cells from the start", Neighbour('1', 2), ObjLine(16, 13, 3), "this enemy kind 1 is 2 cells from the player start"},
+        HumanCase{"a front backdrop on 29 rows", Backdrops(29, 1, -1), "3",
+                  "the front backdrop moves 480 pixels over the map's vertical scroll range of 448 (29 rows), 1.1 times as fast as the ground; make the map 30 rows or more, or set fg = -1"},
+        HumanCase{"a front backdrop on 30 rows", Backdrops(30, 1, -1), "", ""},
+        HumanCase{"a middle backdrop on 22 rows", Backdrops(22, -1, 1), "6", "the middle backdrop moves 240 pixels over the map's vertical scroll range of 224 (22 rows)"},
+        HumanCase{"a middle backdrop on 23 rows", Backdrops(23, -1, 1), "", ""},
+        HumanCase{"no backdrops on 16 rows", Backdrops(16, -1, -1), "", ""},
+        HumanCase{"water beside open air", Pool('~', false), ObjLine(16, 13, 10),
+                  "this water has open air at its left (fix.lvl:" + ObjLine(16, 13, 9) + "); a liquid needs ground or more liquid at both sides"},
+        HumanCase{"water held by ground", Pool('~', true), "", ""},
+        HumanCase{"lava beside open air", Pool('L', false), ObjLine(16, 13, 10), "this lava has open air at its left"},
+        HumanCase{"lava held by ground", Pool('L', true), "", ""}),
+    [](const ::testing::TestParamInfo<HumanCase>& info) {
+        std::string s = info.param.what;
+        for (char& c : s)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return s;
+    });
+
+TEST(Checker, TheTightestDeadlyJumpIsMeasured) {
+    // The take-offs in a row of a jump over a bottomless pit shrink as it
+    // widens; a shallow pit costs no life and has no deadly jump.
+    for (auto [gap, window] : {std::pair{2, 24}, {3, 20}, {4, 18}}) {
+        int tightest = 0;
+        HumanBreaches(Pit(gap, true), &tightest);
+        EXPECT_EQ(tightest, window) << "a pit of " << gap;
+    }
+    int none = 0;
+    HumanBreaches(Pit(4, false), &none);
+    EXPECT_EQ(none, -1);
 }
 
 }  // namespace

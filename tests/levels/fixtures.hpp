@@ -17,8 +17,8 @@ inline const levels::Legend& TheLegend() {
 
 struct Text {
     std::map<std::string, std::string> header = {
-        {"level", "2"}, {"name", "Test"}, {"theme", "meadow"}, {"song", "1"}, {"fg", "1"},
-        {"mg", "1"},    {"bg", "1"},      {"time", "-1"},      {"icon", "10 20"},
+        {"level", "2"}, {"name", "Test"}, {"theme", "meadow"}, {"song", "1"}, {"fg", "-1"},
+        {"mg", "-1"},   {"bg", "1"},      {"time", "-1"},      {"icon", "10 20"},
     };
     std::vector<std::string> terrain, objects, front;
 

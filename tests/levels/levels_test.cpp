@@ -69,7 +69,12 @@ TEST_F(BuiltLevels, AllSixteenAreBuiltAndPassTheChecker) {
     // The levels are independent; check them side by side.
     std::vector<std::future<std::vector<std::string>>> results;
     for (const auto& in : inputs)
-        results.push_back(std::async(std::launch::async, [&in, &physics] { return levels::CheckLevel(in, physics); }));
+        results.push_back(std::async(std::launch::async, [&in, &physics] {
+            // The rules of a person's timing and eyes are let through while
+            // the levels are reworked for them, as the build does.
+            std::vector<std::string> reworked;
+            return levels::CheckLevel(in, physics, nullptr, nullptr, &reworked);
+        }));
     for (int n = 1; n <= 16; ++n) {
         const auto problems = results[n - 1].get();
         EXPECT_TRUE(problems.empty()) << "level " << n << ": " << (problems.empty() ? "" : problems[0]);
@@ -86,6 +91,7 @@ TEST_F(BuiltLevels, TheBuiltMapsAreWhatTheSourcesCompileTo) {
             EXPECT_EQ(built.cells[i].quarters, fresh.cells[i].quarters) << lv.file << " cell " << i;
             EXPECT_EQ(built.cells[i].kind, fresh.cells[i].kind) << lv.file << " cell " << i;
             EXPECT_EQ(built.cells[i].code, fresh.cells[i].code) << lv.file << " cell " << i;
+            EXPECT_EQ(built.cells[i].lava, fresh.cells[i].lava) << lv.file << " cell " << i;
             if (::testing::Test::HasFailure()) return;
         }
     }

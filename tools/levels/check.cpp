@@ -2,6 +2,7 @@
 // reach search and the margin rules, gathered into the report.
 #include "check.hpp"
 
+#include "check_layout.hpp"
 #include "check_margins.hpp"
 #include "check_search.hpp"
 #include "check_world.hpp"
@@ -20,7 +21,8 @@ constexpr float kUfoY = 200;                    // level 1's UFO flies along thi
 using namespace detail;
 
 std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach,
-                                    std::vector<std::string>* margin_breaches) {
+                                    std::vector<std::string>* margin_breaches, std::vector<std::string>* new_rule_breaches,
+                                    int* tightest_deadly) {
     std::vector<std::string> problems;
     auto at = [&](int c, int r, const std::string& text) { problems.push_back(in.where(c, r) + ": " + text); };
     auto whole = [&](const std::string& text) { problems.push_back(in.file + ": " + text); };
@@ -113,6 +115,16 @@ std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics
         }
         for (std::string& breach : MarginBreaches(in, physics, tracks, search, startc, startr))
             (margin_breaches ? *margin_breaches : problems).push_back(std::move(breach));
+    }
+    std::vector<std::string>& human = new_rule_breaches ? *new_rule_breaches : problems;
+    for (std::string& breach : LayoutBreaches(in, startok ? startc : -1, startr)) human.push_back(std::move(breach));
+    if (tightest_deadly) *tightest_deadly = -1;
+    if (startok) {
+        Search search(in, physics, tracks);
+        search.run(startc, startr);
+        for (std::string& breach : DeadlyBreaches(in, physics, tracks, search, startc, startr, tightest_deadly))
+            human.push_back(std::move(breach));
+        for (std::string& breach : LiftBreaches(in, physics, tracks, search, startc, startr)) human.push_back(std::move(breach));
     }
     return problems;
 }

@@ -29,6 +29,7 @@ struct CheckCell {
     uint8_t quarters = 0;  // bit 0 tl, 1 tr, 2 bl, 3 br
     int kind = 0;          // user2 of the terrain layer: 1 hazard, 2 water
     int code = 0;          // user1 of the object layer
+    bool lava = false;     // a hazard that flows (animated), not spikes
 };
 
 // The numbers of the game's tables that decide what can be reached.
@@ -45,9 +46,12 @@ struct CheckInput {
     int width = 0, height = 0;
     std::vector<CheckCell> cells;  // row by row
     int time = -1;                 // levels.dat time
+    int fg = -1, mg = -1;          // front and middle backdrops shown, -1 none
     std::string file;              // for messages about the whole level
     // Where a cell is, for messages: "file:line:column" or "file: cell c,r".
     std::function<std::string(int c, int r)> where;
+    // Where a header key is set ("file:line"), else the file.
+    std::function<std::string(const std::string& key)> where_key;
 
     const CheckCell& at(int c, int r) const { return cells[static_cast<size_t>(r) * width + c]; }
 };
@@ -65,8 +69,18 @@ struct Reach {
 // an elevator in, nothing touched only on a move into a hazard, no fighting
 // where a needed vehicle or elevator waits) are problems too, unless
 // margin_breaches is given: then they go there.
+//
+// The rules for a person's timing and eyes are problems too unless
+// new_rule_breaches is given: every needed jump whose miss costs a life
+// works from 20 take-offs in a row; every needed elevator waits flush at a
+// landing to be walked onto (or a jump with a 20-frame window boards it); no
+// portal or enemy starts within 10 cells of the player; a front backdrop
+// needs 480 pixels of vertical scroll (30 rows), a middle one 240 (23 rows);
+// no water or lava stands beside open air. tightest_deadly gets the
+// take-offs in a row of the tightest deadly jump the way uses (-1 none).
 std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr,
-                                    std::vector<std::string>* margin_breaches = nullptr);
+                                    std::vector<std::string>* margin_breaches = nullptr,
+                                    std::vector<std::string>* new_rule_breaches = nullptr, int* tightest_deadly = nullptr);
 
 // The path of every elevator as the game moves them (in map pixels), in
 // the order the game creates them; for tests and pictures.

@@ -40,21 +40,38 @@ std::pair<int, int> FightingNear(const CheckInput& in, int c, int r) {
 
 }  // namespace
 
-std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& physics,
-                                        const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
-                                        int startc, int startr) {
-    const std::vector<Target>& plain = plainsearch.targets;
-    const float shorter = ShorterImpulse(physics);
-    auto search = [&](Margins m, bool on = true) {
+namespace {
+
+// The searches of the margin rules share the start and the jump with margins.
+struct Searcher {
+    const CheckInput& in;
+    const Physics& physics;
+    const std::vector<ElevatorTrack>& tracks;
+    int startc, startr;
+    float shorter;
+
+    std::unique_ptr<Search> operator()(Margins m, bool on = true) const {
         m.on = on;
         auto s = std::make_unique<Search>(in, physics, tracks, m, m.height ? shorter : physics.jump);
         s->run(startc, startr);
         return s;
-    };
+    }
+};
+
+// What the margins lose of what the plain search reaches, as breaches at
+// the moves that lack room; with `deadly` only those of the deadly rule,
+// and the tightest deadly window seen (counted or breached) in *tightest.
+std::vector<std::string> WayBreaches(const CheckInput& in, const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
+                                     const Searcher& search, bool deadly, int* tightest) {
+    const std::vector<Target>& plain = plainsearch.targets;
     std::vector<std::string> out;
     auto here = [&](int c, int r, const std::string& text) { out.push_back(in.where(c, r) + ": " + text); };
     auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
-    const auto full = search(Margins{});
+    Margins margins;
+    margins.deadly = deadly;
+    if (tightest) margins.window_cap = 3 * kDeadlyWindow;
+    const auto full = search(margins);
+    if (tightest) *tightest = full->tightest_deadly;
 
     // What the margins reach, before relax adds to it.
     std::vector<bool> found;
@@ -87,7 +104,14 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
         // the move itself: to a new place, or only touching what it is the way to
         const std::string move = b.place ? "the jump from here to " + cell(b.tox, b.toy) : "the jump from here that touches " + name(ts[0]);
         const std::string tail = b.place ? "; it is the way to " + way : "";
+        if (deadly != (b.rule == decltype(b.rule)::Deadly)) continue;
         switch (b.rule) {
+        case decltype(b.rule)::Deadly:
+            if (tightest && (*tightest < 0 || b.frames < *tightest)) *tightest = b.frames;
+            here(fc, fr, move + " works only when started within " + std::to_string(b.frames) +
+                             (b.frames == 1 ? " frame" : " frames") + " of running in a row, and a miss costs a life (" +
+                             std::to_string(kDeadlyWindow) + " wanted)" + tail);
+            break;
         case decltype(b.rule)::Height:
             here(fc, fr, move + " needs the last 8 pixels of its height (8 must be left to spare)" + tail);
             break;
@@ -110,8 +134,27 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
                              " has no room to spare (more than one margin is missing)" + tail);
         }
     }
-    for (size_t i : lost)
-        here(plain[i].c, plain[i].r, "the way to this " + CodeName(plain[i].code) + " needs more than three moves with no room to spare");
+    if (!deadly)
+        for (size_t i : lost)
+            here(plain[i].c, plain[i].r, "the way to this " + CodeName(plain[i].code) + " needs more than three moves with no room to spare");
+    return out;
+}
+
+}  // namespace
+
+std::vector<std::string> DeadlyBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
+                                        const Search& plainsearch, int startc, int startr, int* tightest) {
+    return WayBreaches(in, tracks, plainsearch, Searcher{in, physics, tracks, startc, startr, ShorterImpulse(physics)}, true, tightest);
+}
+
+std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& physics,
+                                        const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
+                                        int startc, int startr) {
+    const std::vector<Target>& plain = plainsearch.targets;
+    const Searcher search{in, physics, tracks, startc, startr, ShorterImpulse(physics)};
+    std::vector<std::string> out = WayBreaches(in, tracks, plainsearch, search, false, nullptr);
+    auto here = [&](int c, int r, const std::string& text) { out.push_back(in.where(c, r) + ": " + text); };
+    auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
 
     // A vehicle or elevator the way needs (nothing else gets there): fighting
     // where it waits may pop it or knock the pibbit off, and the way is lost.

@@ -21,4 +21,19 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
                                         const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
                                         int startc, int startr);
 
+// The deadly-window rule: a needed jump whose miss costs a life (a take-off
+// just before or after its window ends in a pit or a hazard) must work from
+// kDeadlyWindow take-offs in a row. *tightest gets the fewest take-offs in a
+// row of such a jump that the way uses, breached or not (-1 none).
+std::vector<std::string> DeadlyBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
+                                        const Search& plainsearch, int startc, int startr, int* tightest);
+
+// An elevator the way needs must be boardable by waiting at a landing: it
+// comes flush (within kFlush pixels) to the landing's edge at its height and
+// can be walked onto for kWalkOn frames of every pass; or a jump with a
+// kDeadlyWindow-frame window boards it.
+constexpr int kFlush = 4, kWalkOn = 30;
+std::vector<std::string> LiftBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
+                                      const Search& plainsearch, int startc, int startr);
+
 }  // namespace levels::detail

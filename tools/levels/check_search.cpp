@@ -52,10 +52,12 @@ void Search::relax() {
     const std::vector<Place> closure(expanded_.begin() + static_cast<long>(relaxed_upto_), expanded_.end());
     relaxed_upto_ = expanded_.size();
     const Margins kept = m_;
-    for (Rule rule : {Rule::Height, Rule::Window, Rule::Hazard, Rule::Timing, Rule::Several}) {
+    for (Rule rule : {Rule::Deadly, Rule::Height, Rule::Window, Rule::Hazard, Rule::Timing, Rule::Several}) {
+        if (rule == Rule::Deadly && !kept.deadly) continue;
         m_ = kept;
         if (rule == Rule::Height || rule == Rule::Several) m_.height = false;
         if (rule == Rule::Window || rule == Rule::Several) m_.window = false;
+        if (rule == Rule::Deadly || rule == Rule::Window || rule == Rule::Several) m_.deadly = false;
         if (rule == Rule::Hazard || rule == Rule::Several) m_.hazard = false;
         if (rule == Rule::Timing || rule == Rule::Several) m_.timing = false;
         mover_ = m_.height ? &short_ : &full_;
@@ -77,6 +79,25 @@ bool Search::boards(float x, float y, bool water, int e) {
         addstanding(x, y);
     drain();
     return rode_.count(e) > 0;
+}
+
+std::vector<int> Search::walkon(float x, float y, int dir, int e) {
+    Body w;
+    w.x = x;
+    w.y = y;
+    std::set<int> frames;
+    for (int f = 0; f < 40; ++f) {
+        const float before = w.x;
+        mover_->frame(w, dir, 0, false);
+        if (w.x == before || mover_->inwater(w) || world_.Collision(w.x, w.y, kHazard)) break;
+        if (mover_->standing(w)) continue;
+        const Outcome o = play(Start{true, w, -1, -1}, [dir](int) { return dir; }, [](int) { return false; });
+        const int n = lifts_[static_cast<size_t>(e)].period;
+        for (const auto& [lift, t] : o.boardings)
+            if (lift == e && t != kAnyTime) frames.insert(n > 0 ? ((t % n) + n) % n : t);
+        break;
+    }
+    return {frames.begin(), frames.end()};
 }
 
 Search::Lift Search::LiftOf(const ElevatorTrack& t) {
@@ -281,7 +302,9 @@ Search::Outcome Search::play(const Start& s, Dir dir, Held held, int first_frame
 
 // Elevators met from still ground: boarded when kWindow take-off frames in
 // a row meet them (or at once without timing).
-void Search::board(const Outcome& o) {
+void Search::board(const Outcome& o, bool windowed) {
+    // A wider window than the plain one asks for a jump: a walk does not count.
+    if (m_.board_window > kWindow && !windowed) return;
     std::map<int, std::vector<int>> frames;
     for (const auto& [e, t] : o.boardings) {
         if (rode_.count(e)) continue;
@@ -303,7 +326,7 @@ void Search::board(const Outcome& o) {
         int run = 0;
         for (size_t i = 0; i < ts.size(); ++i) {
             run = i > 0 && ts[i] == ts[i - 1] + 1 ? run + 1 : 1;
-            if (run >= kWindow) {
+            if (run >= m_.board_window) {
                 addlift(e);
                 break;
             }
@@ -377,24 +400,34 @@ void Search::attempt(StartAt start, Dir dir, Held held, int first_frame_standing
 
 template <class StartAt, class Dir, class Held>
 void Search::decide(const Outcome& o, StartAt start, Dir dir, Held held, int first_frame_standing_ok, bool windowed) {
-    board(o);
+    board(o, windowed);
     if (!novel(o)) return;
-    constexpr int kFirst = -(kWindow - 1), kLast = kWindow + 2;  // take-offs tried
-    std::vector<int> state(kLast - kFirst + 1, 0);               // 0 untried, 1 played, 2 no take-off
-    std::vector<Outcome> got(state.size());
-    state[-kFirst] = 1;
-    got[-kFirst] = o;
+    constexpr int kFirst = -(kWindow - 1), kLast = kWindow + 2;  // take-offs tried for the plain window
+    struct Member {
+        int state = 0;  // 0 untried, 1 played, 2 no take-off
+        bool doom = false;
+        Outcome got;
+    };
+    std::map<int, Member> members;
+    members[0].state = 1;
+    members[0].got = o;
     auto member = [&](int k) -> const Outcome* {
-        const size_t i = static_cast<size_t>(k - kFirst);
-        if (state[i] == 0) {
+        Member& m = members[k];
+        if (m.state == 0) {
             const Start s = start(k);
-            state[i] = 2;
+            m.state = 2;
+            m.doom = s.doom;
             if (s.ok) {
-                got[i] = play(s, dir, held, first_frame_standing_ok);
-                state[i] = 1;
+                m.got = play(s, dir, held, first_frame_standing_ok);
+                m.state = 1;
             }
         }
-        return state[i] == 1 ? &got[i] : nullptr;
+        return m.state == 1 ? &m.got : nullptr;
+    };
+    // Whether the take-off k, beside a window, costs a life.
+    auto doomed = [&](int k) {
+        const Outcome* m = member(k);
+        return m ? m->end == End::Dead : members[k].doom;
     };
     auto good = [&](const Outcome* m) { return m && (!m_.hazard || m->safe()); };
     if (!m_.window || !windowed) {
@@ -430,6 +463,30 @@ void Search::decide(const Outcome& o, StartAt start, Dir dir, Held held, int fir
         touched.insert(touched.end(), common.begin(), common.end());
         if (land) break;
     }
+    const bool deadly_rule = m_.deadly || (relaxing_ && rule_ == Rule::Deadly);
+    if (land && windowed && deadly_rule) {
+        // The take-offs in a row around this one that end the same way; a
+        // jump with a deadly take-off beside them needs kDeadlyWindow.
+        auto alike = [&](int k) {
+            const Outcome* m = member(k);
+            return good(m) && m->safe() && same(*m, o);
+        };
+        const int cap = std::max(m_.window_cap, kDeadlyWindow);
+        int lo = 0, hi = 0;
+        while (hi - lo + 1 < cap && alike(lo - 1)) --lo;
+        while (hi - lo + 1 < cap && alike(hi + 1)) ++hi;
+        const int frames = hi - lo + 1;
+        const bool deadly = frames < cap && (doomed(lo - 1) || doomed(hi + 1));
+        if (deadly && frames < kDeadlyWindow) {
+            if (m_.deadly) {
+                land = false;
+                touched.clear();
+            }
+            move_frames_ = frames;
+        } else if (deadly && !relaxing_ && (tightest_deadly < 0 || frames < tightest_deadly)) {
+            tightest_deadly = frames;
+        }
+    }
     settle(o, land, touched);
 }
 
@@ -464,18 +521,25 @@ void Search::jumps(StartAt start, int run) {
 
 // Where the pibbit is after running k frames from b (k < 0: the other
 // way), while it stays on the same floor.
-std::vector<float> Search::runfrom(const Body& b, int dir, int frames) const {
-    std::vector<float> xs;
+Search::RunUp Search::runfrom(const Body& b, int dir, int frames) {
+    RunUp run;
     Body w = b;
     for (int k = 0; k < frames; ++k) {
         const float before = w.x;
         mover_->frame(w, dir, 0, false);
-        if (w.x == before || w.y != b.y || !mover_->standing(w) || mover_->inwater(w) ||
-            world_.Collision(w.x, w.y, kHazard))
+        if (world_.Collision(w.x, w.y, kHazard)) {
+            run.doom = true;
             break;
-        xs.push_back(w.x);
+        }
+        if (w.x == before || w.y != b.y || mover_->inwater(w)) break;
+        if (!mover_->standing(w)) {
+            // off the edge: where a late jump goes
+            if (m_.on) run.doom = play(Start{true, w, -1, -1}, [dir](int) { return dir; }, [](int) { return false; }).end == End::Dead;
+            break;
+        }
+        run.xs.push_back(w.x);
     }
-    return xs;
+    return run;
 }
 
 void Search::fromstanding(float x, float y) {
@@ -483,11 +547,11 @@ void Search::fromstanding(float x, float y) {
     b.x = x;
     b.y = y;
     // A jump: the standing frame sets the run speed, the press lifts off.
-    std::vector<float> ahead[2];
+    RunUp ahead[2];
     bool ran[2] = {false, false};
-    auto along = [&](int dir) -> const std::vector<float>& {
+    auto along = [&](int dir) -> const RunUp& {
         const int i = dir > 0 ? 1 : 0;
-        if (!ran[i]) ahead[i] = runfrom(b, dir, kWindow + 2);
+        if (!ran[i]) ahead[i] = runfrom(b, dir, (m_.deadly || relaxing_ ? std::max(m_.window_cap, kDeadlyWindow) : kWindow) + 2);
         ran[i] = true;
         return ahead[i];
     };
@@ -497,10 +561,13 @@ void Search::fromstanding(float x, float y) {
             Start s;
             s.b = b;
             if (k != 0) {
-                const auto& xs = along(k > 0 ? a : -a);
+                const RunUp& run = along(k > 0 ? a : -a);
                 const size_t i = static_cast<size_t>(std::abs(k) - 1);
-                if (i >= xs.size()) return s;
-                s.b.x = xs[i];
+                if (i >= run.xs.size()) {
+                    s.doom = run.doom;
+                    return s;
+                }
+                s.b.x = run.xs[i];
             }
             s.ok = true;
             s.b.xspeed = static_cast<float>(d) * p_.speed;

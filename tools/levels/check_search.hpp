@@ -31,6 +31,7 @@ bool IsVehicle(int code);
 
 constexpr float kHeightMargin = 8;  // pixels of a jump a needed move may not use
 constexpr int kWindow = 6;          // frames in a row a needed jump must work from
+constexpr int kDeadlyWindow = 20;   // the same for a jump whose miss costs a life
 constexpr int kAnyTime = -(1 << 30);
 
 // What a move must leave to spare before the search counts it as part of
@@ -41,6 +42,11 @@ struct Margins {
     bool window = true;   // a jump counts when it works from kWindow take-offs in a row
     bool hazard = true;   // nothing touched on a move that ends in a hazard counts
     bool timing = true;   // elevators are met where they are at that frame
+    // A jump where a take-off just before or after its window costs a life
+    // counts when kDeadlyWindow take-offs in a row work.
+    bool deadly = false;
+    int window_cap = kDeadlyWindow;  // take-offs in a row measured at most
+    int board_window = kWindow;      // take-off frames in a row that catch an elevator from still ground
     int without_vehicle = -1;   // a vehicle (target index) left out
     int without_elevator = -1;  // an elevator left out
 };
@@ -58,12 +64,12 @@ public:
     // move (via), so that a breach names the move and what lies behind it.
     void relax();
 
-    enum class Rule { Height, Window, Hazard, Timing, Several };
+    enum class Rule { Height, Window, Hazard, Timing, Deadly, Several };
     // A move of relax that broke a rule.
     struct Breach {
         Rule rule = Rule::Several;
         float fromx = 0, fromy = 0, tox = 0, toy = 0;
-        int frames = 0;  // take-offs in a row that worked (Window)
+        int frames = 0;  // take-offs in a row that worked (Window, Deadly)
         int lift = -1;   // the elevator it caught (Timing)
         int after = -1;  // the breach before it on the way
         bool place = false;  // it got to a new place (else it only touched something)
@@ -82,6 +88,13 @@ public:
 
     // Whether the pibbit standing or swimming at (x, y) gets onto elevator e.
     bool boards(float x, float y, bool water, int e);
+    // The frames of elevator e's round (its path index) at which the pibbit
+    // walking off the floor from (x, y) toward dir lands on it; needs timing.
+    std::vector<int> walkon(float x, float y, int dir, int e);
+    int period(int e) const { return lifts_[static_cast<size_t>(e)].period; }
+    // With the deadly rule: the fewest take-offs in a row of a counted jump
+    // whose miss costs a life, -1 none (measured up to window_cap).
+    int tightest_deadly = -1;
     Reach reach_;
 
 private:
@@ -104,6 +117,7 @@ private:
         Body b;
         int t0 = -1;
         int self = -1;  // the elevator it leaves
+        bool doom = false;  // no take-off here: running on to it costs a life
     };
 
     struct Lift {
@@ -123,7 +137,7 @@ private:
     bool meet(const Body& b, int f, const Start& s, Outcome& o) const;
     template <class Dir, class Held>
     Outcome play(const Start& s, Dir dir, Held held, int first_frame_standing_ok = 0);
-    void board(const Outcome& o);
+    void board(const Outcome& o, bool windowed);
     bool novel(const Outcome& o) const;
     bool same(const Outcome& a, const Outcome& b) const;
     void settle(const Outcome& o, bool land, const std::vector<int>& touched);
@@ -135,7 +149,13 @@ private:
     void move(const Body& b, Dir dir, Held held, int first_frame_standing_ok = 0, int t0 = -1, int self = -1);
     template <class StartAt>
     void jumps(StartAt start, int run);
-    std::vector<float> runfrom(const Body& b, int dir, int frames) const;
+    // Where the pibbit is after each frame of running from b, while it stays
+    // on the same floor, and whether running on from there costs a life.
+    struct RunUp {
+        std::vector<float> xs;
+        bool doom = false;
+    };
+    RunUp runfrom(const Body& b, int dir, int frames);
     void fromstanding(float x, float y);
     bool waterat(int c, int r) const;
     bool airat(int c, int r) const;

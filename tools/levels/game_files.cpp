@@ -80,6 +80,7 @@ CheckInput CheckInputOf(const MappyMap& constmap, int number, int time, const st
             const BLKSTR& t = map.MapGetBlock(c, r);
             cell.quarters = static_cast<uint8_t>((t.tl ? 1 : 0) | (t.tr ? 2 : 0) | (t.bl ? 4 : 0) | (t.br ? 8 : 0));
             cell.kind = t.user2;
+            cell.lava = cell.kind == kKindHazard && map.mappt.get(c, r, 0) < 0;  // spikes stand still
             map.mapcurlyr = 1;
             cell.code = map.MapGetBlock(c, r).user1;
         }
@@ -104,6 +105,7 @@ CheckInput CheckInputOf(const LevelSource& lv) {
             if (t == Terrain::Ledge) cell.quarters = 3;
             if (t == Terrain::Water) cell.kind = kKindWater;
             if (t == Terrain::Spikes || t == Terrain::Lava) cell.kind = kKindHazard;
+            cell.lava = t == Terrain::Lava;
             cell.code = lv.object(c, r);
         }
     PointIntoSource(in, lv);
@@ -116,6 +118,9 @@ void PointIntoSource(CheckInput& in, const LevelSource& lv) {
     // Object problems point at the object grid, terrain ones would do as well:
     // both rows hold the same columns.
     in.where = [lv](int c, int r) { return lv.where(c, r, 1); };
+    in.where_key = [lv](const std::string& key) { return lv.wherekey(key); };
+    in.fg = lv.fg;
+    in.mg = lv.mg;
 }
 
 }  // namespace levels

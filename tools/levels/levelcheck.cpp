@@ -2,10 +2,15 @@
 // reads it; messages point into the level sources when they are given.
 //
 //   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]
-//              [--margins-as-warnings]
+//              [--margins-as-warnings] [--new-rules-as-warnings] [--deadly-windows]
 //
 // --margins-as-warnings prints breaches of the margin rules (room to spare
-// on every needed move) as warnings that do not fail the check.
+// on every needed move) as warnings that do not fail the check;
+// --new-rules-as-warnings does the same for the rules of a person's timing
+// and eyes (deadly jumps, waiting elevators, a calm start, backdrops,
+// liquids), while the levels are being reworked for them.
+// --deadly-windows prints, per level, the take-offs in a row of the
+// tightest jump the way uses whose miss costs a life.
 #include <cstdio>
 #include <exception>
 #include <fstream>
@@ -23,18 +28,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string stamp, tables;
     int only = 0;
-    bool margin_warnings = false;
+    bool margin_warnings = false, new_rule_warnings = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (a == "--tables" && i + 1 < argc) tables = argv[++i];
         else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
         else if (a == "--margins-as-warnings") margin_warnings = true;
+        else if (a == "--new-rules-as-warnings") new_rule_warnings = true;
+        else if (a == "--deadly-windows") windows = true;
         else args.push_back(a);
     }
     if (args.size() != 1 && args.size() != 3) {
         std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]"
-                             " [--margins-as-warnings]\n");
+                             " [--margins-as-warnings] [--new-rules-as-warnings] [--deadly-windows]\n");
         return 2;
     }
     const std::string game = args[0];
@@ -67,32 +74,43 @@ int main(int argc, char** argv) {
                 continue;
             }
             levels::CheckInput in = levels::CheckInputOf(*map, n, std::atoi(row->second.at("time").c_str()), file);
+            for (auto [key, shown] : {std::pair{"fg", &in.fg}, std::pair{"mg", &in.mg}})
+                if (row->second.count(key)) *shown = std::atoi(row->second.at(key).c_str());
             for (const auto& s : sources)
                 if (s.number == n) levels::PointIntoSource(in, s);
             inputs.push_back(std::move(in));
         }
         // The levels are independent: check them side by side.
-        std::vector<std::vector<std::string>> warnings(inputs.size());
+        std::vector<std::vector<std::string>> warnings(inputs.size()), new_warnings(inputs.size());
+        std::vector<int> tightest(inputs.size(), -1);
         std::vector<std::future<std::vector<std::string>>> results;
         for (size_t i = 0; i < inputs.size(); ++i)
             results.push_back(std::async(std::launch::async, [&, i] {
-                return levels::CheckLevel(inputs[i], physics, nullptr, margin_warnings ? &warnings[i] : nullptr);
+                return levels::CheckLevel(inputs[i], physics, nullptr, margin_warnings ? &warnings[i] : nullptr,
+                                          new_rule_warnings ? &new_warnings[i] : nullptr, &tightest[i]);
             }));
         for (size_t i = 0; i < results.size(); ++i) {
             for (const std::string& problem : results[i].get()) {
                 std::fprintf(stderr, "%s\n", problem.c_str());
                 ++failures;
             }
-            for (const std::string& w : warnings[i]) {
-                std::fprintf(stderr, "%s (warning)\n", w.c_str());
-                ++warned;
+            for (const auto* list : {&warnings[i], &new_warnings[i]})
+                for (const std::string& w : *list) {
+                    std::fprintf(stderr, "%s (warning)\n", w.c_str());
+                    ++warned;
+                }
+            if (windows) {
+                if (tightest[i] < 0)
+                    std::printf("level %d: no jump the way uses costs a life when missed\n", inputs[i].number);
+                else
+                    std::printf("level %d: tightest deadly jump %d frames\n", inputs[i].number, tightest[i]);
             }
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;
     }
-    if (warned) std::fprintf(stderr, "levelcheck: %d margin breach(es), let through as warnings\n", warned);
+    if (warned) std::fprintf(stderr, "levelcheck: %d breach(es), let through as warnings\n", warned);
     if (failures) {
         std::fprintf(stderr, "levelcheck: %d problem(s)\n", failures);
         return 1;

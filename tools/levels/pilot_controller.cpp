@@ -319,7 +319,14 @@ void Controller::apply(const Want& w, int64_t presented) {
     else if (w.jump > 0) {
         // Held from this very jump (its press may still be on its way):
         // keep holding. Held from an earlier one: let go, press next frame.
+        // No new press while falling (it would fire on landing) unless the
+        // hint asks for one there.
+        auto p = Player();
+        const bool falling = p && !p->vehicle && !p->inwater() && p->onplatform() == 0 && p->yspeed > 0;
+        const Step::Kind kind = step_ < route_.size() ? route_[step_].kind : Step::To;
+        const bool hinted = kind == Step::JumpAt || kind == Step::HopAt || kind == Step::Leave || kind == Step::Drop;
         if (wanted_[kJump]) jump = jump_hold_ > 0;
+        else if (falling && !hinted) jump = false;
         else {
             jump = true;
             jump_hold_ = w.jump == 2 ? 32 : 3;

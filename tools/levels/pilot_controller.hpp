@@ -14,6 +14,7 @@
 #include "pilot_keys.hpp"
 #include "pilot_route.hpp"
 #include "pilot_session.hpp"
+#include "pilot_takeoff.hpp"
 #include "plat/headless.hpp"
 
 namespace game {
@@ -110,6 +111,7 @@ private:
     std::vector<std::pair<std::pair<int, int>, size_t>> checkpoint_steps_;  // checkpoint -> step
     std::vector<std::string> notes_;
     Track track_;
+    TakeOff takeoff_;
 };
 
 }  // namespace pilot

@@ -1,0 +1,90 @@
+#include "pilot_takeoff.hpp"
+
+#include <optional>
+#include <vector>
+
+#include "check_world.hpp"
+#include "game_files.hpp"
+
+namespace pilot {
+
+using levels::detail::Body;
+
+struct TakeOff::Model {
+    levels::CheckInput cells;
+    levels::Physics physics;
+    levels::detail::World world;
+    levels::detail::Mover mover;
+
+    explicit Model(const MappyMap& map)
+        : cells(levels::CheckInputOf(map, 0, -1, "")), world(cells), mover(world, physics) {}
+
+    // A full jump from a running take-off at x with the direction held:
+    // whether it ends standing (or swimming) at least as far as far_x.
+    bool across(float x, float y, int dir, float far_x) const {
+        Body b;
+        b.x = x;
+        b.y = y;
+        b.xspeed = static_cast<float>(dir) * physics.speed;
+        mover.jump(b);
+        for (int f = 0; f < 400; ++f) {
+            mover.frame(b, dir, 0, true);
+            if (world.below(b.y) || world.Collision(b.x, b.y, levels::detail::kHazard)) return false;
+            if (mover.inwater(b) || (f > 0 && mover.standing(b)))
+                return static_cast<float>(dir) * (b.x - far_x) >= -14;  // the trailing foot on the far ground
+        }
+        return false;
+    }
+
+    // Where the pibbit is after k frames of running toward dir (k < 0: the
+    // other way) along the floor it stands on; none off that floor.
+    std::vector<float> run(float x, float y, int dir, int frames) const {
+        std::vector<float> xs;
+        Body b;
+        b.x = x;
+        b.y = y;
+        for (int k = 0; k < frames; ++k) {
+            const float before = b.x;
+            mover.frame(b, dir, 0, false);
+            if (b.x == before || b.y != y || !mover.standing(b) || world.Collision(b.x, b.y, levels::detail::kHazard)) break;
+            xs.push_back(b.x);
+        }
+        return xs;
+    }
+};
+
+void TakeOff::use(const MappyMap* map) {
+    if (map == map_) return;
+    map_ = map;
+    model_ = map ? std::make_shared<Model>(*map) : nullptr;
+}
+
+TakeOff::Choice TakeOff::choose(float x, float y, int dir, float far_x) const {
+    if (!model_) return Choice::Unknown;
+    constexpr int kLook = 60;  // frames of running looked at either way
+    const std::vector<float> ahead = model_->run(x, y, dir, kLook), behind = model_->run(x, y, -dir, kLook);
+    auto at = [&](int k) -> std::optional<float> {
+        if (k == 0) return x;
+        const auto& xs = k > 0 ? ahead : behind;
+        const size_t i = static_cast<size_t>(std::abs(k) - 1);
+        if (i >= xs.size()) return std::nullopt;
+        return xs[i];
+    };
+    auto across = [&](int k) {
+        const auto tx = at(k);
+        return tx && model_->across(*tx, y, dir, far_x);
+    };
+    if (!across(0)) {
+        // Not from here: the window lies ahead, or nowhere on this floor.
+        for (int k = 1; at(k); ++k)
+            if (across(k)) return Choice::Wait;
+        return Choice::Unknown;
+    }
+    // In the window: go once no more of it lies ahead than behind.
+    int later = 0, earlier = 0;
+    while (later < kLook && across(later + 1)) ++later;
+    while (earlier < later && across(-(earlier + 1))) ++earlier;
+    return later <= earlier ? Choice::Jump : Choice::Wait;
+}
+
+}  // namespace pilot

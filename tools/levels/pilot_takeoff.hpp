@@ -1,0 +1,30 @@
+// Where a careful player takes off for a jump over a gap or a hazard: in
+// the middle of the run of take-off frames from which the jump gets across,
+// not on the last one. The jumps are played with the checker's model of the
+// pibbit's movement over the level's cells.
+#pragma once
+
+#include <memory>
+
+struct MappyMap;
+
+namespace pilot {
+
+class TakeOff {
+public:
+    // The map the game plays; read again when it changes.
+    void use(const MappyMap* map);
+
+    enum class Choice { Wait, Jump, Unknown };
+    // The pibbit standing at (x, y) runs toward dir; the ground beyond the
+    // gap starts at far_x. Jump now, wait, or Unknown when no take-off
+    // along this floor gets across.
+    Choice choose(float x, float y, int dir, float far_x) const;
+
+private:
+    struct Model;
+    std::shared_ptr<Model> model_;
+    const MappyMap* map_ = nullptr;
+};
+
+}  // namespace pilot
