@@ -146,6 +146,9 @@ bool endswith(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int readconfig() {
+    // A save cut short (the program killed while writing) leaves its new
+    // file beside config.dat.
+    plat::RemoveUnfinishedWrites(kConfigFile);
     plat::Stream f = plat::ReadFile(kConfigFile);
     if (!f) {
         plat::Print("config.dat could not be read; the game runs with its default settings.");
@@ -171,6 +174,7 @@ int readconfig() {
 }
 
 int writeconfig() {
+    plat::RemoveUnfinishedWrites(kConfigFile);
     plat::Stream f = plat::WriteFile(kConfigFile);
     if (!f) {
         plat::Print("config.dat could not be written; the settings were not saved.");

@@ -93,21 +93,18 @@ int MappyMap::MapDecodeBGFX(const plat::Stream& stream, int length) {
     int64_t remaining = std::max(length, 0);
     const int bw = mapblockwidth, bh = mapblockheight;
     const int bpp = BytesPerPixel(mapdepth);
-    // Tiles without pixels, or too large to be tiles, cannot be decoded; the
-    // chunk is then skipped whole.
-    const bool decodable = bw > 0 && bh > 0 && int64_t{bw} * bh <= kMaxTilePixels;
+    // Tiles without pixels, too large to be tiles, or of a depth the header
+    // was refused for, cannot be decoded; the chunk is then skipped whole.
+    const bool decodable = bpp != 0 && bw > 0 && bh > 0 && int64_t{bw} * bh <= kMaxTilePixels;
 
     for (int i = 0; decodable && i < mapnumblockgfx; ++i) {
         const int64_t size = int64_t{bw} * bh * bpp;
-        std::vector<uint8_t> bytes;
-        if (bpp != 0) {
-            // The pixel data is read whole whatever the length says, but
-            // never past the end of the file.
-            if (size > Available(stream)) Skip(stream, size);
-            bytes.resize(static_cast<size_t>(size));
-            plat::ReadBytes(stream, bytes.data(), size);
-            remaining -= size;
-        }
+        // The pixel data is read whole whatever the length says, but never
+        // past the end of the file.
+        if (size > Available(stream)) Skip(stream, size);
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        plat::ReadBytes(stream, bytes.data(), size);
+        remaining -= size;
         if (i == 0) {
             int64_t probe;
             if (mapdepth == 8) {
@@ -122,9 +119,7 @@ int MappyMap::MapDecodeBGFX(const plat::Stream& stream, int length) {
             plat::Pixmap pixels = plat::CreatePixmap(bw, bh, 6, 4);
             plat::WritePixel(pixels, 0, 0, static_cast<uint32_t>(probe));
             maptransval = static_cast<int32_t>(plat::ReadPixel(pixels, 0, 0));
-            if (bpp == 0 && !tilegfx.empty()) tilegfx[0] = plat::LoadImage(pixels, plat::DEFAULT_FLAGS);
         }
-        if (bpp == 0) break;  // an unknown depth has no pixels to read
         DecodeGraphic(i, bytes.data(), bpp);
     }
     if (remaining > 0) Skip(stream, remaining);

@@ -135,7 +135,7 @@ int MappyMap::MapLoad(const std::string& path, int maxlayer) {
 
             if (Is(id, "MPHD")) {
                 if (MapDecodeMPHD(stream, length) < 0 && maperror == MAPERR_UNSUPPORTED)
-                    plat::Print("Map header not supported (version, type or sizes): " + path);
+                    plat::Print("Map header not supported (version, type, sizes or colour depth): " + path);
             } else if (Is(id, "CMAP")) {
                 MapDecodeCMAP(stream, length);
             } else if (Is(id, "BKDT")) {
@@ -198,6 +198,13 @@ int MappyMap::MapDecodeMPHD(const plat::Stream& stream, int length) {
                           std::max<int64_t>(int64_t{mapmaxlayers} + 1, 0);
     const int64_t tile_pixels = int64_t{std::max(v[4], 0)} * std::max(v[5], 0);
     if (cells > kMaxCells || tile_pixels > kMaxTilePixels) {
+        maperror = MAPERR_UNSUPPORTED;
+        return -1;
+    }
+    // Tiles of any other depth could not be drawn: the level would play
+    // with invisible ground.
+    const int depth = v[6];
+    if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32) {
         maperror = MAPERR_UNSUPPORTED;
         return -1;
     }
@@ -406,6 +413,9 @@ int MappyMap::MapDecodeLYR(const plat::Stream& stream, int length, int layer) {
             }
         }
     }
+    // Cells left over once the header's rows are full mean another width
+    // than the header's: the rows would be read sheared.
+    if (more && left >= 2 && mapwidth > 0 && mapheight > 0) maperror = MAPERR_BADLENGTH;
     SkipTo(stream, end);
     mapchunkdone = 1;
     return 0;

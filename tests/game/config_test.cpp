@@ -1,5 +1,8 @@
 // The settings file: reading, writing and the line rules.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <optional>
 
 #include "game/config.hpp"
 #include "game_test.hpp"
@@ -163,6 +166,64 @@ TEST_F(ConfigTest, ASaveThatCannotFinishKeepsWhatWasSavedBefore) {
     }
     EXPECT_EQ(dir.read("config.dat"), saved);
     EXPECT_TRUE(printed({"config.dat", "not saved"}));
+}
+
+// A pipe where config.dat should be would block the start until something
+// read it: it is neither read nor written, and the game runs on its defaults.
+TEST_F(ConfigTest, ASettingsFileThatIsAPipeIsNeitherReadNorWritten) {
+    ASSERT_EQ(::mkfifo((dir.path() / "config.dat").c_str(), 0600), 0);
+    volume_music = 3;
+    EXPECT_EQ(writeconfig(), 0);
+    EXPECT_TRUE(printed({"config.dat", "not saved"}));
+    EXPECT_EQ(readconfig(), 0);
+    EXPECT_EQ(volume_music, 3);
+    EXPECT_TRUE(printed({"config.dat", "default"}));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "config.dat"));
+}
+
+// When no new file can be made beside the settings (here: its name would
+// be too long for the folder; for a player, a folder they may not write
+// to), the old file is not emptied to write it in place: a save that then
+// fails would lose everything saved before.
+TEST_F(ConfigTest, ASaveWithNoRoomForItsNewFileKeepsTheOldOne) {
+    const std::string saved = "Music=4\r\nlevelreached=12\r\n";
+    const std::string long_name(250, 'c');  // with ".XXXXXX" past the 255 a name may have
+    dir.write(long_name, saved);
+    std::filesystem::create_symlink(dir.path() / long_name, dir.path() / "config.dat");
+    level_reached = 13;
+    for (bool disk_full : {false, true}) {
+        SCOPED_TRACE(disk_full ? "disk full" : "room on the disk");
+        std::optional<testing_support::FileSizeLimit> limit;
+        if (disk_full) limit.emplace(0);
+        EXPECT_EQ(writeconfig(), 0);
+        limit.reset();
+        EXPECT_EQ(dir.read(long_name), saved);
+        EXPECT_TRUE(printed({"config.dat", "not saved"}));
+    }
+}
+
+// A save killed part-way leaves its new file, named after config.dat;
+// the next start removes those, and nothing else.
+TEST_F(ConfigTest, TheNextStartRemovesNewFilesThatASaveLeftBehind) {
+    dir.write("config.dat", "Music=4\r\n");
+    const char* const ours[] = {"config.dat.a1B2c3", "config.dat.XXXXXX"};
+    const char* const others[] = {"config.dat.a1B2c", "config.dat.a1B2c3d", "config.dat.a1-2c3", "config.datxa1B2c3",
+                                  "other.dat.a1B2c3", "config.dat.bak"};
+    for (bool at_write : {false, true}) {
+        SCOPED_TRACE(at_write ? "first save" : "start");
+        for (const char* name : ours) dir.write(name, "half a save");
+        for (const char* name : others) dir.write(name, "someone else's");
+        std::filesystem::create_directory(dir.path() / "config.dat.Folder");
+        if (at_write) {
+            std::filesystem::remove(dir.path() / "config.dat");
+            writeconfig();
+        } else {
+            readconfig();
+        }
+        for (const char* name : ours) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+        for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "config.dat.Folder"));
+    }
 }
 
 }  // namespace

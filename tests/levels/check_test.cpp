@@ -572,6 +572,35 @@ Text Pool(char liquid, bool held) {
     }));
 }
 
+// A landing at the left (under a ceiling one cell up when low), a chasm,
+// and a cage on a high shelf at the right reached by a vertical elevator
+// in column 8 that sinks a few pixels below the landing's height.
+Text Shaft(bool low) {
+    std::vector<std::string> p(16, std::string(30, '.'));
+    p[14] = p[15] = "########......................";
+    if (low) p[12] = "########......................";
+    p[6] = "............##################";
+    p[13][1] = 'P';
+    p[5][20] = 'C';
+    Text t = Text::Of(p);
+    t.objects[3][8] = '+';
+    t.objects[13][8] = '|';
+    t.objects[15][8] = '+';
+    return t;
+}
+// A ferry across a chasm, flush with both landings, under a low ceiling.
+Text Ferry() {
+    std::vector<std::string> p(16, std::string(30, '.'));
+    p[14] = p[15] = "########..............########";
+    p[12] = "########......................";
+    p[13][1] = 'P';
+    p[13][26] = 'C';
+    Text t = Text::Of(p);
+    t.objects[14][7] = '+';
+    t.objects[14][12] = '-';
+    t.objects[14][22] = '+';
+    return t;
+}
 INSTANTIATE_TEST_SUITE_P(
     Cases, HumanRules,
     ::testing::Values(
@@ -597,7 +626,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "this water has open air at its left (fix.lvl:" + ObjLine(16, 13, 9) + "); a liquid needs ground or more liquid at both sides"},
         HumanCase{"water held by ground", Pool('~', true), "", ""},
         HumanCase{"lava beside open air", Pool('L', false), ObjLine(16, 13, 10), "this lava has open air at its left"},
-        HumanCase{"lava held by ground", Pool('L', true), "", ""}),
+        HumanCase{"lava held by ground", Pool('L', true), "", ""},
+        HumanCase{"an elevator beside a low landing", Shaft(true), ObjLine(16, 13, 8),
+                  "this vertical elevator is the only way to the cage at fix.lvl:" + ObjLine(16, 5, 20) +
+                      "; it comes within 4 pixels of no landing's edge at the landing's height, and no jump with a 20-frame window boards it"},
+        HumanCase{"an elevator beside an open landing", Shaft(false), "", ""},
+        HumanCase{"a ferry flush with a low landing", Ferry(), "", ""}),
     [](const ::testing::TestParamInfo<HumanCase>& info) {
         std::string s = info.param.what;
         for (char& c : s)

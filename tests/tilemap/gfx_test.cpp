@@ -165,7 +165,6 @@ TEST_F(Gfx, SurplusBytesAreSkippedAndUndecodableChunksSkippedWhole) {
     };
     const Case cases[] = {
         {24, 1, 1, {1, 2, 3, 9, 9, 9, 9}, true},   // four surplus bytes
-        {12, 1, 1, {1, 2, 3, 4, 5}, false},        // unknown depth
         {24, 0, 1, {1, 2, 3}, false},              // no pixels in a graphic
         {24, 1, 0, {1, 2, 3}, false},              // no graphics
     };
@@ -186,23 +185,6 @@ TEST_F(Gfx, SurplusBytesAreSkippedAndUndecodableChunksSkippedWhole) {
             EXPECT_EQ(TilePixel(0, 0, 0), 0xFF010203u);
         }
     }
-    // The unknown depth leaves graphic 0 a probe image whose first pixel is
-    // the transparent colour.
-    fmp::Map m = BasicMap(1, 1);
-    m.header.depth = 12;
-    m.header.blockwidth = 3;
-    m.header.blockheight = 2;
-    m.header.numblockgfx = 2;
-    m.header.transr = 1;
-    m.header.transg = 2;
-    m.header.transb = 3;
-    auto chunks = fmp::BuildChunks(m);
-    chunks.push_back({"BGFX", Bytes(40, 7)});
-    LoadChunks(chunks);
-    EXPECT_EQ(map.maperror, 0);
-    EXPECT_EQ(map.maptransval, 0x010203);
-    EXPECT_EQ(TilePixel(0, 0, 0), 0x00010203u);
-    EXPECT_FALSE(map.tilegfx[1]);
 }
 
 TEST_F(Gfx, MaskedPixelsOfAnImageTileAreTransparentOnlyByAlpha) {

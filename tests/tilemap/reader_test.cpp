@@ -321,7 +321,7 @@ TEST_F(Reader, MapTypeZeroTurnsOffsetsIntoNumbers) {
 TEST_F(Reader, MapTypeZeroWithZeroDivisorsKeepsValuesAsRead) {
     fmp::Map m = BasicMap(2, 1);
     m.header.maptype = 0;
-    m.header.depth = 4;  // graphic size 0
+    m.header.blockwidth = 0;  // graphic size 0
     m.header.blockstrsize = 0;
     auto chunks = fmp::BuildChunks(m);
     fmp::ByteSink bk(true);

@@ -243,6 +243,46 @@ TEST_F(Robust, LengthsThatDoNotFitTheirDataAreReportedAndTheLoadStaysInTheFile) 
     }
 }
 
+// Maps that would load but play wrong: tiles of a depth no graphic can be
+// decoded from (the ground would be invisible), and a layer holding more
+// cells than the header's width and height (its rows would be sheared).
+TEST_F(Robust, UnknownTileDepthsAndLayersLongerThanTheHeaderAreRefused) {
+    struct Case {
+        const char* name;
+        int depth, maptype, extra_bytes;
+        int error;
+        bool line;  // the reader itself prints a line naming the file
+    };
+    const Case cases[] = {
+        {"depth 12", 12, 1, 0, MAPERR_UNSUPPORTED, true},
+        {"depth 0", 0, 1, 0, MAPERR_UNSUPPORTED, true},
+        {"depth 32, exact layer", 32, 1, 0, 0, false},
+        {"one cell more, indices", 32, 1, 2, MAPERR_BADLENGTH, false},
+        {"a row more, offsets", 32, 0, 8, MAPERR_BADLENGTH, false},
+        {"a run more, run-length", 32, 2, 4, MAPERR_BADLENGTH, false},
+        {"a stray byte", 32, 1, 1, 0, false},
+    };
+    for (const Case& c : cases) {
+        fmp::Map m = BasicMap(4, 2);
+        m.header.depth = c.depth;
+        m.header.maptype = c.maptype;
+        m.layer(0) = {1, 0, 1, 0, 0, 1, 0, 1};
+        auto chunks = fmp::BuildChunks(m);
+        for (auto& x : chunks)
+            if (x.id == "BODY") x.data.insert(x.data.end(), static_cast<size_t>(c.extra_bytes), 1);
+        chunks.insert(chunks.begin() + 1, {"BGFX", Bytes(64, 1)});
+        const size_t printed = backend->printed().size();
+        LoadChunks(chunks);
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(map.maperror, c.error);
+        ASSERT_EQ(backend->printed().size(), printed + (c.line ? 1 : 0));
+        if (c.line) {
+            EXPECT_NE(backend->printed().back().find("t.fmp"), std::string::npos);
+        }
+        Exercise();
+    }
+}
+
 TEST_F(Robust, ChunksAfterAShortChunkAreFoundWhereItsLengthSays) {
     // The block chunk holds 32 bytes but the header wants two structures:
     // only the first is read, and the chunks after it are read from their
@@ -350,10 +390,9 @@ TEST_F(Robust, HeadersTooLargeToHoldAreRefusedBeforeAnythingIsAllocated) {
         m = BasicMap(2, 1);
         m.header.blockwidth = t.width;
         m.header.blockheight = t.height;
-        m.header.depth = 12;
         m.layer(0) = {1, 1};
         auto chunks = fmp::BuildChunks(m);
-        chunks[0].data = fmp::EncodeHeader(m.header, 0, 3);
+        chunks[0].data = fmp::EncodeHeader(m.header, 0, 0);
         chunks.insert(chunks.begin() + 1, {"BGFX", Bytes(64, 1)});
         const size_t printed = backend->printed().size();
         LoadChunks(chunks);

@@ -34,20 +34,6 @@ bool WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes, std:
     return true;
 }
 
-struct MemoryReader {
-    const std::vector<uint8_t>* bytes;
-    std::size_t pos;
-};
-
-int64_t ReadMemory(void* context, void* dst, int64_t n) {
-    auto* m = static_cast<MemoryReader*>(context);
-    const std::size_t left = m->bytes->size() - m->pos;
-    const std::size_t take = std::min(left, static_cast<std::size_t>(n < 0 ? 0 : n));
-    std::copy_n(m->bytes->data() + m->pos, take, static_cast<uint8_t*>(dst));
-    m->pos += take;
-    return static_cast<int64_t>(take);
-}
-
 uint32_t Dim(uint32_t argb) {
     const uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255;
     const uint32_t grey = (r * 77 + g * 150 + b * 29) >> 10;  // a quarter of the luma
@@ -119,10 +105,9 @@ bool LoadFramePng(const std::string& path, std::vector<uint32_t>& pixels, int& w
         return false;
     }
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    MemoryReader reader{&bytes, 0};
     detail::DecodedPng png;
     std::string why;
-    if (!detail::DecodePng(ReadMemory, &reader, png, why, static_cast<int64_t>(bytes.size()))) {
+    if (!detail::DecodePng(bytes.data(), bytes.size(), png, why)) {
         SetError(error, path + ": " + why);
         return false;
     }

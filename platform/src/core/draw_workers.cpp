@@ -9,7 +9,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #if defined(__SSE2__)
@@ -41,18 +43,42 @@ struct Job {
     std::atomic<int> next{0};
     std::atomic<int> done{0};
 
+    // The first band that threw; the rest are skipped. Every band counts
+    // as done either way, so the caller never waits for one that failed.
+    std::exception_ptr failure;
+    std::atomic<bool> failed{false};
+
     void Work() {
         for (int k; (k = next.fetch_add(1, std::memory_order_relaxed)) < count;) {
-            band(context, k);
+            if (!failed.load(std::memory_order_relaxed)) {
+                try {
+                    band(context, k);
+                } catch (...) {
+                    if (!failed.exchange(true)) failure = std::current_exception();
+                }
+            }
             done.fetch_add(1, std::memory_order_release);
         }
     }
 };
 
+int failing_start = -1;  // test hook: helper starts from this one on fail
+
 class Workers {
 public:
-    explicit Workers(int helpers) {
-        for (int k = 0; k < helpers; ++k) std::thread([this] { Loop(); }).detach();
+    // Once this is set up, and never after it is gone: a helper that cannot
+    // start leaves the others to work without it, and the caller draws
+    // whatever bands no helper takes.
+    void Start(int helpers) {
+        for (int k = 0; k < helpers; ++k) {
+            try {
+                if (failing_start >= 0 && k >= failing_start)
+                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+                std::thread([this] { Loop(); }).detach();
+            } catch (const std::system_error&) {
+                return;
+            }
+        }
     }
 
     void Run(Job& job) {
@@ -73,9 +99,12 @@ public:
             else std::this_thread::yield();
         }
         // No helper may still hold the job once this returns.
-        std::unique_lock<std::mutex> lock(mutex_);
-        job_ = nullptr;
-        idle_.wait(lock, [this] { return holders_ == 0; });
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            job_ = nullptr;
+            idle_.wait(lock, [this] { return holders_ == 0; });
+        }
+        if (job.failure) std::rethrow_exception(job.failure);
     }
 
 private:
@@ -129,11 +158,16 @@ Workers& TheWorkers() {
             workers = nullptr;
         });
     });
-    if (!workers) workers = new Workers(DrawWorkerCount() - 1);
+    if (!workers) {
+        workers = new Workers;
+        workers->Start(DrawWorkerCount() - 1);
+    }
     return *workers;
 }
 
 }  // namespace
+
+void FailHelperStartsFrom(int helper) { failing_start = helper; }
 
 int DrawWorkerCount() {
     static const int count = [] {

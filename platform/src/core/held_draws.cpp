@@ -205,9 +205,11 @@ void HoldPicture(const Pixmap& pixels, const Target& target, const Clip& clip, c
                  const Paint& paint) {
     HeldDraw draw;
     if (!PlanBlit(target, clip, *pixels, at, paint, draw.blit)) return;
-    pixels->held_batch = TheHeld().batch;
     draw.pixels = pixels;
     Push(std::move(draw));
+    // Stamped after the push, which may have drawn out a full batch and
+    // begun the one this draw is held in.
+    pixels->held_batch = TheHeld().batch;
 }
 
 void HoldRect(const Clip& clip, double x, double y, double w, double h, const Paint& paint) {
@@ -253,7 +255,12 @@ void DrawHeld() {
     count = std::clamp(count, 1, std::max(1, target.height / (h.forced_bands ? 1 : kFewestBandRows)));
     if (h.bands.size() < static_cast<std::size_t>(count)) h.bands.resize(static_cast<std::size_t>(count));
     BandJob job{target, &h.draws, first_large, count, &h.bands};
-    RunBands(count, RunBand, &job);
+    try {
+        RunBands(count, RunBand, &job);
+    } catch (...) {
+        DropHeld();  // partly drawn already: drawing it again would blend twice
+        throw;
+    }
     DropHeld();
 }
 

@@ -9,6 +9,7 @@
 #include "image_data.hpp"
 #include "plat/journal.hpp"
 #include "image_prefetch.hpp"
+#include "internal.hpp"
 #include "png_io.hpp"
 
 namespace plat {
@@ -28,9 +29,13 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) 
         detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
         return nullptr;
     }
-    std::string bytes(static_cast<size_t>(std::max<int64_t>(StreamSize(stream), 0)), '\0');
-    bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), StreamSize(stream)), 0)));
+    std::string bytes, why;
+    const bool read = detail::ReadWholeStream(stream, bytes, why);
     CloseFile(stream);
+    if (!read) {
+        detail::ReportImageProblem(call + ": cannot read \"" + path + "\": the file " + why);
+        return nullptr;
+    }
     detail::DecodedPng png;
     std::string error;
     const bool ok = detail::DecodePicture(path, bytes, png, error);

@@ -15,23 +15,8 @@
 namespace plat {
 namespace {
 
-struct MemoryReader {
-    const std::string* bytes;
-    int64_t pos = 0;
-};
-
-int64_t ReadMemory(void* context, void* dst, int64_t n) {
-    auto& r = *static_cast<MemoryReader*>(context);
-    const int64_t left = static_cast<int64_t>(r.bytes->size()) - r.pos;
-    const int64_t got = std::max<int64_t>(0, std::min(left, n));
-    if (got > 0) std::memcpy(dst, r.bytes->data() + r.pos, static_cast<size_t>(got));
-    r.pos += got;
-    return got;
-}
-
 bool DecodeBytes(const std::string& bytes, detail::DecodedPng& out, std::string& error) {
-    MemoryReader reader{&bytes};
-    return detail::DecodePng(ReadMemory, &reader, out, error, static_cast<int64_t>(bytes.size()));
+    return detail::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }
 
 // One file decoded on a worker thread.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "plat/platform.hpp"
+
 namespace plat::detail {
 
 // Each core module registers a function that puts its state back to how a
@@ -40,8 +42,18 @@ class MixerAccess;
 constexpr int kMixerRate = 44100;
 
 // ---- files ----
+// Pictures and sounds are read whole, and a file larger than this is not
+// (a sparse file can claim a terabyte it does not hold).
+constexpr int64_t kMostMediaFileBytes = int64_t{64} << 20;
+
 // The whole of a file (a host path) into `bytes`, for the decoding threads;
-// false when it cannot be opened or read to its end.
+// false when it is not a regular file, is larger than kMostMediaFileBytes,
+// or cannot be opened or read to its end.
 bool ReadWholeFile(const std::string& file, std::string& bytes);
+
+// The rest of a stream opened for reading into `bytes` (what could be read
+// of it); false, saying why as a phrase after the file's name, when the
+// file is larger than kMostMediaFileBytes.
+bool ReadWholeStream(const Stream& stream, std::string& bytes, std::string& why);
 
 }  // namespace plat::detail

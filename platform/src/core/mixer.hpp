@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,10 +26,14 @@ struct SoundData {
     int64_t frames = 0;           // samples.size() / channels, at least 1
     bool loop = false;
     // A sound decoded on a worker thread keeps its samples here instead,
-    // allocated (untouched) when it loads; only the frames the decode has
+    // allocated zeroed (by calloc, so pages no frame is decoded into are
+    // never touched) when it loads; only the frames the decode has
     // published may be read. Frames, channels and loop are final from the
     // start.
-    std::unique_ptr<int16_t[]> ahead;
+    struct FreeSamples {
+        void operator()(int16_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<int16_t[], FreeSamples> ahead;
     std::shared_ptr<detail::SoundDecode> decode;
 
     SoundData() = default;

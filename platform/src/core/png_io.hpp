@@ -9,9 +9,6 @@
 
 namespace plat::detail {
 
-// Reads up to n bytes into dst and returns how many it read.
-using ByteReader = int64_t (*)(void* context, void* dst, int64_t n);
-
 struct DecodedPng {
     Pixmap pixels;           // 0xAARRGGBB
     bool has_alpha = false;  // an alpha channel or a transparency chunk
@@ -20,10 +17,10 @@ struct DecodedPng {
 // Any colour type and bit depth: 16-bit samples keep their high byte,
 // palettes and grey become RGB, grey below 8 bits is widened, the
 // transparency chunk becomes alpha, and pixels without alpha are opaque.
-// On failure returns false and says why in `error`. With the file's size
-// given, a header promising more pixels than the file could hold is
-// refused before any room is made for them.
-bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error, int64_t file_size = -1);
+// On failure returns false and says why in `error`. A header promising more
+// pixels than the file could hold is refused before any room is made for
+// them, and no chunk may claim more room than the file (or 8 MB) holds.
+bool DecodePng(const uint8_t* data, size_t size, DecodedPng& out, std::string& error);
 
 // 8-bit RGB, or RGBA when with_alpha is set.
 bool EncodePng(const uint32_t* argb, int width, int height, bool with_alpha, std::vector<uint8_t>& out,

@@ -5,7 +5,9 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "png_errors.hpp"
 #include "png_io.hpp"
@@ -16,14 +18,16 @@ namespace {
 constexpr int kMaxSide = 16384;
 
 struct Source {
-    ByteReader read;
-    void* context;
+    const uint8_t* data;
+    size_t size;
+    size_t pos;
 };
 
 void OnRead(png_structp png, png_bytep data, png_size_t length) {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
-    const int64_t want = static_cast<int64_t>(length);
-    if (source->read(source->context, data, want) != want) png_error(png, "the file ends early");
+    if (length > source->size - source->pos) png_error(png, "the file ends early");
+    std::memcpy(data, source->data + source->pos, length);
+    source->pos += length;
 }
 
 struct Header {
@@ -31,6 +35,7 @@ struct Header {
     png_uint_32 height;
     bool has_alpha;
     png_size_t stored_row_bytes;  // one row as the file stores it, before conversion
+    int passes;                   // 7 when interlaced
 };
 
 // Deflate packs at most about 1,032 bytes into one; a little more is
@@ -52,7 +57,7 @@ bool ReadHeader(png_structp png, png_infop info, Header* header) {
     if (trns) png_set_tRNS_to_alpha(png);
     if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
     if (!header->has_alpha) png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    header->passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     header->width = png_get_image_width(png, info);
     header->height = png_get_image_height(png, info);
@@ -69,37 +74,106 @@ bool ReadBody(png_structp png, png_bytepp rows) {
     return true;
 }
 
+// Decodes every row of every pass through the one row given, to learn
+// whether the file holds all its pixels before room is made for them.
+bool ReadRowsThrough(png_structp png, png_bytep row, const Header* header) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    for (int pass = 0; pass < header->passes; ++pass)
+        for (png_uint_32 y = 0; y < header->height; ++y) png_read_row(png, row, nullptr);
+    return true;
+}
+
+// Pictures up to this many bytes of pixels are decoded straight into their
+// pixmap; larger ones are first decoded a row at a time, so a small file
+// whose header promises a huge picture fails before the room is made.
+constexpr int64_t kMostPixelBytesUnchecked = int64_t{16} << 20;
+
+// Any single chunk libpng is asked to hold may take no more than this, or
+// the file itself when that is larger: a length in a chunk's head cannot be
+// taken at its word (a few dozen bytes can claim two gigabytes of text).
+constexpr int64_t kMostChunkBytes = int64_t{8} << 20;
+
+// The chunks from the signature to the end chunk must each fit in the file:
+// libpng makes room for a chunk as its head says before reading it, so a
+// few dozen bytes could have it make room for two gigabytes. False, saying
+// why, when one claims more than the file holds.
+bool ChunksFitTheFile(const uint8_t* data, size_t size, PngFailure& failure) {
+    size_t pos = 8;
+    while (pos + 8 <= size) {
+        const uint64_t length = uint64_t{data[pos]} << 24 | uint64_t{data[pos + 1]} << 16 |
+                                uint64_t{data[pos + 2]} << 8 | data[pos + 3];
+        const uint64_t left = size - pos - 8;
+        if (length + 4 > left) {
+            std::snprintf(failure.message, sizeof failure.message,
+                          "a chunk claims %llu bytes, more than the %llu left in the file",
+                          static_cast<unsigned long long>(length), static_cast<unsigned long long>(left));
+            return false;
+        }
+        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
+        pos += 12 + static_cast<size_t>(length);
+    }
+    return true;  // a cut inside a chunk head is libpng's to report
+}
+
+// A libpng reader over the bytes with our limits; null when libpng fails.
+png_structp StartReading(Source& source, PngFailure& failure, png_infop& info) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    if (!png) return nullptr;
+    info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    png_set_read_fn(png, &source, OnRead);
+    png_set_sig_bytes(png, 8);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+    png_set_chunk_malloc_max(png, static_cast<png_alloc_size_t>(std::max<int64_t>(
+                                      kMostChunkBytes, static_cast<int64_t>(source.size))));
+    return png;
+}
+
+// Whether the file decodes to all its rows, found with one row of memory.
+bool HoldsAllRows(const uint8_t* data, size_t size, PngFailure& failure) {
+    Source source{data, size, 8};
+    png_infop info = nullptr;
+    png_structp png = StartReading(source, failure, info);
+    if (!png) return false;
+    Header header{};
+    bool ok = ReadHeader(png, info, &header);
+    if (ok) {
+        std::vector<png_byte> row(static_cast<size_t>(header.width) * 4);
+        ok = ReadRowsThrough(png, row.data(), &header);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return ok;
+}
+
 }  // namespace
 
-bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& error, int64_t file_size) {
+bool DecodePng(const uint8_t* data, size_t size, DecodedPng& out, std::string& error) {
     out = DecodedPng{};
-    png_byte signature[8];
-    if (read(context, signature, 8) != 8 || png_sig_cmp(signature, 0, 8) != 0) {
+    if (size < 8 || png_sig_cmp(data, 0, 8) != 0) {
         error = "not a PNG file";
         return false;
     }
     PngFailure failure{};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &failure, OnPngError, OnPngWarning);
+    if (!ChunksFitTheFile(data, size, failure)) {
+        error = failure.message;
+        return false;
+    }
+    Source source{data, size, 8};
+    png_infop info = nullptr;
+    png_structp png = StartReading(source, failure, info);
     if (!png) {
         error = "libpng could not start";
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_read_struct(&png, nullptr, nullptr);
-        error = "libpng could not start";
-        return false;
-    }
-    Source source{read, context};
-    png_set_read_fn(png, &source, OnRead);
-    png_set_sig_bytes(png, 8);
-    png_set_user_limits(png, kMaxSide, kMaxSide);
-
+    const int64_t file_size = static_cast<int64_t>(size);
     Header header{};
     bool ok = ReadHeader(png, info, &header);
     Pixmap pixmap;
     std::vector<png_bytep> rows;
-    if (ok && file_size >= 0) {
+    if (ok) {
         // Each stored row is a filter byte and its samples, all deflated.
         const double stored = static_cast<double>(header.height) * (1.0 + static_cast<double>(header.stored_row_bytes));
         if (stored > static_cast<double>(file_size) * kMostDeflateRatio) {
@@ -107,6 +181,13 @@ bool DecodePng(ByteReader read, void* context, DecodedPng& out, std::string& err
             std::snprintf(failure.message, sizeof failure.message, "the file is too short for a %u x %u picture",
                           static_cast<unsigned>(header.width), static_cast<unsigned>(header.height));
         }
+    }
+    if (ok && int64_t{header.width} * header.height * 4 > kMostPixelBytesUnchecked &&
+        !HoldsAllRows(data, size, failure)) {
+        ok = false;
+        const std::string why = failure.message[0] ? failure.message : "corrupt PNG data";
+        std::snprintf(failure.message, sizeof failure.message, "the file does not hold the pixels of a %u x %u picture (%s)",
+                      static_cast<unsigned>(header.width), static_cast<unsigned>(header.height), why.c_str());
     }
     if (ok) {
         pixmap = NewPixmap(static_cast<int>(header.width), static_cast<int>(header.height));

@@ -1,21 +1,45 @@
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 
 #include "internal.hpp"
 
 namespace plat::detail {
 
+// Opened without blocking, so a pipe put where a file should be cannot hold
+// the thread up; only a regular file is then read.
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = ok && size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    bytes.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMediaFileBytes;
     if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        ok = done == bytes.size();
     }
-    std::fclose(f);
+    ::close(fd);
     return ok;
+}
+
+bool ReadWholeStream(const Stream& stream, std::string& bytes, std::string& why) {
+    bytes.clear();
+    const int64_t size = StreamSize(stream);
+    if (size > kMostMediaFileBytes) {
+        why = "is larger than " + std::to_string(kMostMediaFileBytes >> 20) + " MB";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
+    bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), size), 0)));
+    return true;
 }
 
 }  // namespace plat::detail

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -139,6 +140,32 @@ bool EndsTruncated(const std::string& bytes) {
     return !last_closes;
 }
 
+// The most frames the file's packets can decode to, whatever its last page
+// claims: each packet gives at most half a block, and no block is longer
+// than 8192 samples. Packets are counted from the lacing values of every
+// whole page.
+int64_t MostFramesHeld(const std::string& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    int64_t packets = 0;
+    size_t pos = 0;
+    while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
+        const size_t segments = data[pos + 26];
+        if (pos + 27 + segments > size) break;
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) {
+            body += data[pos + 27 + i];
+            if (data[pos + 27 + i] < 255) ++packets;
+        }
+        pos += 27 + segments + body;
+    }
+    return packets * (8192 / 2);
+}
+
+// Sound cards play up to this rate; a higher one can only be a damaged
+// header, and would make any length a lie about seconds.
+constexpr long kMostSampleRate = 192000;
+
 // The longest sound kept, in frames at the mixer rate: 20 minutes. A very
 // low sample rate multiplies a file's frames when they are brought to the
 // mixer rate (a few kilobytes at 1 Hz would become gigabytes), and the total
@@ -195,19 +222,24 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
         have += n;
         progress.publish(have / channels);
     }
+    // The frames after `have` stay as allocated: silent.
     if (have < total && why.empty()) why = "holds fewer samples than its header says";
-    std::fill(out + have, out + total, int16_t{0});
     if (!why.empty()) std::fprintf(stderr, "LoadSound: \"%s\" %s; the rest plays silent\n", sound.path.c_str(), why.c_str());
     progress.publish(sound.frames);
 }
 
 // Decodes the whole file at once; on failure returns null with `why` set.
-Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, std::string& why) {
-    // Input frames that stay within kMaxSoundFrames at the mixer rate.
-    const int64_t max_frames = kMaxSoundFrames * rate / detail::kMixerRate;
+Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, int64_t held,
+                  std::string& why) {
+    // Input frames that stay within kMaxSoundFrames at the mixer rate, and
+    // no more than that many in all, so that neither the samples as decoded
+    // nor as resampled outgrow it.
+    const int64_t max_frames = std::min(kMaxSoundFrames, kMaxSoundFrames * rate / detail::kMixerRate);
+    // Room for the most the file's packets can decode to, never for what
+    // its last page claims; the buffer is then not moved while it fills,
+    // and only the part really filled is ever touched.
     std::vector<int16_t> pcm;
-    const ogg_int64_t total = ov_pcm_total(&src.vf, -1);
-    if (total > 0 && total <= max_frames) pcm.reserve(static_cast<size_t>(total) * channels);
+    pcm.reserve(static_cast<size_t>(std::min(held, max_frames + 4096) * channels));
     int section = 0;
     int16_t chunk[4096];
     for (;;) {
@@ -219,7 +251,8 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
         }
         pcm.insert(pcm.end(), chunk, chunk + n);
         if (static_cast<int64_t>(pcm.size()) / channels > max_frames) {
-            why = "is too long: more than 20 minutes at " + std::to_string(rate) + " Hz";
+            why = "is too long: more than " + std::to_string(max_frames / rate) + " seconds at " +
+                  std::to_string(rate) + " Hz";
             return nullptr;
         }
     }
@@ -281,20 +314,33 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
         why = "has no sample rate";
         return nullptr;
     }
+    if (rate > kMostSampleRate) {
+        why = "has a sample rate of " + std::to_string(rate) + " Hz; at most " + std::to_string(kMostSampleRate) +
+              " Hz is supported";
+        return nullptr;
+    }
     if (EndsTruncated(src->file.bytes)) {
         why = "is truncated";
         return nullptr;
     }
 
+    // The length a decode ahead is given comes from the last page, which may
+    // lie; it is trusted only when the file's packets could hold it.
     const ogg_int64_t total = ov_pcm_total(&src->vf, -1);
-    if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total > kMaxSoundFrames)
-        return DecodeWhole(path, *src, channels, rate, why);
+    const int64_t held = MostFramesHeld(src->file.bytes);
+    if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total > kMaxSoundFrames ||
+        total > held)
+        return DecodeWhole(path, *src, channels, rate, held, why);
 
     auto sound = std::make_shared<SoundData>();
     sound->path = path;
     sound->channels = channels;
     sound->frames = total;
-    sound->ahead.reset(new int16_t[static_cast<size_t>(total * channels)]);
+    sound->ahead.reset(static_cast<int16_t*>(std::calloc(static_cast<size_t>(total * channels), sizeof(int16_t))));
+    if (!sound->ahead) {
+        why = "is too long to hold in memory";
+        return nullptr;
+    }
     auto progress = std::make_shared<detail::SoundDecode>();
     sound->decode = progress;
     // The sound outlives the decode or cancels it (its destructor waits), so
@@ -401,9 +447,10 @@ Sound LoadSound(const std::string& path, int flags) {
     Sound sound;
     if (Stream stream = ReadFile(path)) {
         const int64_t size = StreamSize(stream);
-        std::string bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
-        bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), size), 0)));
-        if (std::shared_ptr<PrefetchedSound> early = TakePrefetched(path)) {
+        std::string bytes;
+        if (!detail::ReadWholeStream(stream, bytes, why)) {
+            TakePrefetched(path);
+        } else if (std::shared_ptr<PrefetchedSound> early = TakePrefetched(path)) {
             early->wait();
             if (early->size == size && early->bytes == bytes) {
                 sound = early->sound;

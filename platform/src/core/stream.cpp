@@ -2,9 +2,11 @@
 // A file opened for writing is written beside itself and takes the old
 // one's place only once all of it is written, so a full disk or a crash
 // while saving leaves the old file as it was.
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -55,8 +57,7 @@ namespace {
 
 // Opens a new file beside the one to be written, with the permissions the
 // finished file should have; null (and nothing made) when it cannot, or
-// when the path names something other than a regular file (a device takes
-// what is written as it comes).
+// when the path names something other than a regular file.
 std::FILE* OpenStandIn(const std::string& resolved, StreamData& s) {
     std::string target = resolved;
     mode_t mode;
@@ -95,8 +96,19 @@ Stream Open(const std::string& path, bool writing) {
     struct stat st;
     if (!writing && (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) return nullptr;
     auto s = std::make_shared<StreamData>();
-    std::FILE* f = writing ? OpenStandIn(resolved, *s) : nullptr;
-    if (!f) f = std::fopen(resolved.c_str(), writing ? "wb" : "rb");
+    std::FILE* f = nullptr;
+    if (!writing) {
+        f = std::fopen(resolved.c_str(), "rb");
+    } else if (::stat(resolved.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) {
+        // A device takes what is written as it comes.
+        f = std::fopen(resolved.c_str(), "wb");
+    } else {
+        // Never written in place when no new file can be made beside it:
+        // that would empty the old one first, and a failed write would
+        // leave nothing. A pipe is not written to either (it would block
+        // until something reads it).
+        f = OpenStandIn(resolved, *s);
+    }
     if (!f) return nullptr;
     s->file = f;
     s->path = path;
@@ -110,7 +122,37 @@ Stream Open(const std::string& path, bool writing) {
     return s;
 }
 
+// A name mkstemp gives: the target's, a dot and six letters or digits.
+bool IsStandInOf(const std::string& name, const std::string& base) {
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return true;
+}
+
 }  // namespace
+
+void RemoveUnfinishedWrites(const std::string& path) {
+    std::string target = ResolvePath(path);
+    if (target.empty()) return;
+    if (char* real = ::realpath(target.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    DIR* d = ::opendir(folder.c_str());
+    if (!d) return;
+    while (dirent* e = ::readdir(d)) {
+        if (!IsStandInOf(e->d_name, base)) continue;
+        const std::string file = folder + "/" + e->d_name;
+        struct stat st;
+        if (::lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(file.c_str());
+    }
+    ::closedir(d);
+}
 
 Stream ReadFile(const std::string& path) { return Open(path, false); }
 

@@ -23,6 +23,17 @@ static_assert(int64_t{detail::kMixerRate} * 200'000 == 147 * kUnitsPerSecond);
 void SdlBackend::audio_open(Mixer& mixer) {
     audio_close();
     mixer_ = &mixer;
+    // Silent until a device plays the mixer.
+    silent_audio_mark_ = now_units();
+    silent_audio_frames_ = 0;
+    // SDL's device thread reads hints as it starts, and making a window
+    // sets them: the device opens once there is a window.
+    if (window_) open_audio_device();
+    else audio_waits_for_window_ = true;
+}
+
+void SdlBackend::open_audio_device() {
+    audio_waits_for_window_ = false;
     const char* why = nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
@@ -46,12 +57,11 @@ void SdlBackend::audio_open(Mixer& mixer) {
         SDL_PauseAudioDevice(audio_device_, 0);
     } else {
         std::fprintf(stderr, "Brackenwyn: no audio device (%s); playing silently\n", why ? why : "unknown");
-        silent_audio_mark_ = now_units();
-        silent_audio_frames_ = 0;
     }
 }
 
 void SdlBackend::audio_close() {
+    audio_waits_for_window_ = false;
     if (audio_device_ != 0) {
         SDL_CloseAudioDevice(audio_device_);
         audio_device_ = 0;

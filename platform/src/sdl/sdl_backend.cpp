@@ -21,6 +21,13 @@ int64_t SteadyNanos() {
 }  // namespace
 
 SdlBackend::SdlBackend() {
+    // Hints are set here, before SDL starts any thread of its own: the
+    // audio device's thread reads them unlocked.
+    // Pacing is the core's: a vsync'd present would tie the game's speed
+    // to the monitor.
+    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
+    // Face buttons by position (south, east, west), whatever their labels.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         std::fprintf(stderr, "Brackenwyn: cannot start the video system: %s\n", SDL_GetError());
     // Every data path is relative to the folder that holds the program.

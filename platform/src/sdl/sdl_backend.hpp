@@ -38,7 +38,8 @@ public:
     void audio_close() override;
     void audio_lock() override;
     void audio_unlock() override;
-    // Whether a real output device plays the mixer (else it runs silent).
+    // Whether a real output device plays the mixer (else it runs silent,
+    // also while the device waits for the first window).
     bool audio_device_open() const { return audio_device_ != 0; }
 
     // program (sdl_backend.cpp)
@@ -50,6 +51,8 @@ public:
     void represent();
 
 private:
+    void open_audio_device();
+
     std::string root_;
     // display
     SDL_Window* window_ = nullptr;
@@ -63,6 +66,7 @@ private:
     // audio
     SDL_AudioDeviceID audio_device_ = 0;
     Mixer* mixer_ = nullptr;
+    bool audio_waits_for_window_ = false;  // asked for before any window opened
     int64_t silent_audio_mark_ = 0;    // clock when the silent mixer started
     int64_t silent_audio_frames_ = 0;  // frames it has been moved on since
 };

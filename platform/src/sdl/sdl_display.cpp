@@ -25,9 +25,6 @@ bool SdlBackend::open_display(int width, int height, bool fullscreen, const std:
         Complain("cannot open a window");
         return false;
     }
-    // Pacing is the core's: a vsync'd present would tie the game's speed
-    // to the monitor.
-    SDL_SetHintWithPriority(SDL_HINT_RENDER_VSYNC, "0", SDL_HINT_OVERRIDE);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
@@ -51,6 +48,11 @@ bool SdlBackend::open_display(int width, int height, bool fullscreen, const std:
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
+    if (audio_waits_for_window_) {
+        audio_lock();  // the silent mixer catches up with the clock first
+        audio_unlock();
+        open_audio_device();
+    }
     return true;
 }
 

@@ -55,8 +55,6 @@ int SdlBackend::open_joysticks() {
     if (!joysticks_scanned_) {
         joysticks_scanned_ = true;
         pad = Pad{};
-        // Face buttons by position (south, east, west), whatever their labels.
-        SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
         if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return 0;
         if (SDL_NumJoysticks() > 0) {
             if (SDL_IsGameController(0)) {

@@ -51,6 +51,7 @@ protected:
 
 TEST_F(SdlAudio, DummyDeviceOpensAndItsCallbackPlaysChannelsToTheEnd) {
     Start("dummy");
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
     dir_.write("beep.ogg", OggToneBytes({.frames = 4410}));
     plat::Sound beep = plat::LoadSound(dir_.str() + "/beep.ogg", 0);
     ASSERT_NE(beep, nullptr);
@@ -67,6 +68,7 @@ TEST_F(SdlAudio, DummyDeviceOpensAndItsCallbackPlaysChannelsToTheEnd) {
 
 TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentAndChannelsEndByTheClock) {
     Start("no-such-driver");
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
     dir_.write("half.ogg", OggToneBytes({.frames = 22050}));
     plat::Sound half = plat::LoadSound(dir_.str() + "/half.ogg", 0);
     ASSERT_NE(half, nullptr);
@@ -89,6 +91,7 @@ TEST_F(SdlAudio, ChannelCallsFromTheGameRunBesideTheDeviceThread) {
     // Many channel calls while the device renders: each must see a whole
     // state (a thread sanitizer build checks the locking itself).
     Start("dummy");
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
     dir_.write("tick.ogg", OggToneBytes({.frames = 2205}));
     plat::Sound tick = plat::LoadSound(dir_.str() + "/tick.ogg", 0);
     ASSERT_NE(tick, nullptr);
@@ -113,6 +116,29 @@ TEST_F(SdlAudio, ChannelCallsFromTheGameRunBesideTheDeviceThread) {
     // The ones left alone all run out in a twentieth of a second.
     for (const auto& ch : left) WaitForEnd(ch, Clock::now());
     for (const auto& ch : left) EXPECT_EQ(plat::ChannelPlaying(ch), 0);
+}
+
+TEST_F(SdlAudio, TheDeviceOpensOnceAWindowIsMadeAndChannelsPlayOnAcrossIt) {
+    // The game asks for sound before its window opens; SDL's device thread
+    // must not run while the window is made. Until then the mixer runs
+    // silent, by the clock.
+    Start("dummy");
+    dir_.write("tone.ogg", OggToneBytes({.frames = 44100 * 30}));
+    plat::Sound tone = plat::LoadSound(dir_.str() + "/tone.ogg", 0);
+    ASSERT_NE(tone, nullptr);
+    plat::SetAudioDriver("directsound");
+    plat::Channel ch = plat::PlaySound(tone);
+    EXPECT_FALSE(backend_->audio_device_open()) << "opened before any window";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
+    EXPECT_TRUE(backend_->audio_device_open());
+    EXPECT_EQ(plat::ChannelPlaying(ch), 1);
+    // A window made again leaves the open device alone.
+    plat::EndGraphics();
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
+    EXPECT_TRUE(backend_->audio_device_open());
+    EXPECT_EQ(plat::ChannelPlaying(ch), 1);
+    plat::StopChannel(ch);
 }
 
 }  // namespace

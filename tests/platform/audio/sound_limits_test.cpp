@@ -2,6 +2,10 @@
 // their file: refused with a line naming the file, before any large buffer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "audio_probe.hpp"
+#include "fuzz/checksum_mend.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/ogg_fixtures.hpp"
@@ -10,6 +14,18 @@
 namespace {
 
 using testing_support::OggToneBytes;
+
+// A file whose identification header states `rate` and whose last page
+// claims `frames` in all, with its page checksums mended.
+std::string WithClaims(std::string file, uint32_t rate, int64_t frames) {
+    auto* bytes = reinterpret_cast<uint8_t*>(file.data());
+    const size_t packet = 27 + bytes[26];  // the first page holds the header packet alone
+    for (int i = 0; i < 4; ++i) bytes[packet + 12 + static_cast<size_t>(i)] = static_cast<uint8_t>(rate >> (8 * i));
+    const size_t last = file.rfind("OggS");
+    for (int i = 0; i < 8; ++i) bytes[last + 6 + static_cast<size_t>(i)] = static_cast<uint8_t>(frames >> (8 * i));
+    fuzz_inputs::MendOggChecksums(bytes, file.size());
+    return file;
+}
 
 TEST(SoundLimits, AVeryLowSampleRateCannotBlowASmallFileUpToGigabytes) {
     testing_support::ScratchDir dir;
@@ -31,6 +47,51 @@ TEST(SoundLimits, AVeryLowSampleRateCannotBlowASmallFileUpToGigabytes) {
         ASSERT_EQ(backend.printed().size(), printed + 1);
         EXPECT_NE(backend.printed().back().find("low.ogg"), std::string::npos);
         EXPECT_NE(backend.printed().back().find("too long"), std::string::npos);
+    }
+}
+
+// What a header states is checked against what a sound card plays and what
+// the file's packets can hold, before any buffer is sized from it.
+TEST(SoundLimits, RatesAndLengthsTheFileCannotBackAreNotTakenAtTheirWord) {
+    testing_support::ScratchDir dir;
+    auto& probe = audio_testing::InstallProbe({.root = dir.str()});
+    // Eight seconds: long enough to take more than one page of sound, so
+    // that the last page's claim is the file's length.
+    const std::string tone = OggToneBytes({.rate = 44100, .channels = 2, .frames = 352800, .hz = 441});
+    const int64_t twenty_minutes = int64_t{44100} * 60 * 20;
+    struct Case {
+        const char* name;
+        uint32_t rate;
+        int64_t claimed;
+        bool loads;
+        int64_t plays;  // frames at the mixer rate it plays for, when it loads
+    };
+    const Case cases[] = {
+        // Would ask for terabytes at once.
+        {"4 GHz, 4e12 frames", 4000000000u, 4000000000000, false, 0},
+        {"just past the fastest card", 192001, 352800, false, 0},
+        {"the fastest card", 192000, 352800, true, 81034},  // 352,800 frames at 192 kHz
+        // A few kilobytes cannot hold 20 minutes: it plays what it holds.
+        {"claims 20 minutes", 44100, twenty_minutes - 1, true, 352800},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir.write("fx.ogg", WithClaims(tone, c.rate, c.claimed));
+        const size_t printed = probe.printed().size();
+        const plat::Sound sound = plat::LoadSound("fx.ogg");
+        EXPECT_EQ(sound != nullptr, c.loads);
+        if (!c.loads) {
+            ASSERT_EQ(probe.printed().size(), printed + 1);
+            EXPECT_NE(probe.printed().back().find("fx.ogg"), std::string::npos);
+            EXPECT_NE(probe.printed().back().find("sample rate"), std::string::npos) << probe.printed().back();
+            continue;
+        }
+        // Give or take the last block, which a lying last page no longer trims.
+        const plat::Channel channel = plat::PlaySound(sound);
+        probe.mixer->advance(c.plays - 1);
+        EXPECT_EQ(plat::ChannelPlaying(channel), 1);
+        probe.mixer->advance(4096);
+        EXPECT_EQ(plat::ChannelPlaying(channel), 0);
     }
 }
 

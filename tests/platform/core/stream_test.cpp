@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -110,6 +111,20 @@ TEST_F(Streams, WritingThroughALinkReplacesTheFileItPointsTo) {
     EXPECT_EQ(plat::CloseFile(s), 1);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "config.dat"));
     EXPECT_EQ(dir.read("saves/real.dat"), "new\r\n");
+}
+
+// A device takes what is written straight away; a pipe is not written to
+// at all (opening it would wait for a reader).
+TEST_F(Streams, DevicesAreWrittenInPlaceAndPipesNotAtAll) {
+    std::filesystem::create_symlink("/dev/null", dir.path() / "null.dat");
+    plat::Stream s = plat::WriteFile("null.dat");
+    ASSERT_TRUE(s);
+    plat::WriteLine(s, "gone");
+    EXPECT_EQ(plat::CloseFile(s), 1);
+    EXPECT_EQ(Others(dir, {}), std::vector<std::string>{"null.dat"});
+    ASSERT_EQ(::mkfifo((dir.path() / "pipe.dat").c_str(), 0600), 0);
+    EXPECT_FALSE(plat::WriteFile("pipe.dat"));
+    EXPECT_FALSE(plat::ReadFile("pipe.dat"));
 }
 
 TEST_F(Streams, ReadByteThrowsAtTheEndAndPositionsAreAbsolute) {

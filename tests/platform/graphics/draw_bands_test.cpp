@@ -1,15 +1,17 @@
 // Frames drawn in bands of rows side by side: the helper threads behave
-// in a child process made by fork, which inherits none of them.
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+// in a child process made by fork, which inherits none of them, and when
+// a band fails or a helper cannot start.
+#include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <cstdlib>
+#include <new>
+#include <thread>
 #include <vector>
 
+#include "core/draw_workers.hpp"
 #include "gfx_fixture.hpp"
 #include "plat/blitter_paths.hpp"
+#include "support/child_process.hpp"
 
 namespace {
 
@@ -41,26 +43,70 @@ TEST_F(Drawing, BandsDrawTheSameInAChildOfFork) {
     plat::UseDrawBands(1);
     ASSERT_EQ(DrawAndHash(back, top), banded);
 
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    const testing_support::ChildOutcome child = testing_support::RunInChild([&] {
         // A helper the child thinks it has would never answer: the draw
         // would hang.
         plat::UseDrawBands(4);
-        const bool same = DrawAndHash(back, top) == banded;
-        std::_Exit(same ? 0 : 1);
+        return DrawAndHash(back, top) == banded ? 0 : 1;
+    });
+    EXPECT_TRUE(child.ok()) << child.describe() << " (1: it drew a different frame)";
+}
+
+// Counts the calls of each band; bands throw when asked to, after a pause
+// long enough that the helpers are at work on the same batch.
+struct Bands {
+    static constexpr int kCount = 16;
+    std::atomic<int> calls[kCount] = {};
+    std::atomic<bool> returned{false};
+    std::atomic<int> late{0};  // calls after RunBands came back
+    bool fail = false;
+
+    static void Run(void* context, int k) {
+        auto& b = *static_cast<Bands*>(context);
+        if (b.returned.load()) b.late.fetch_add(1);
+        b.calls[k].fetch_add(1);
+        if (!b.fail) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        throw std::bad_alloc();
     }
-    int status = 0;
-    pid_t done = 0;
-    for (int waited = 0; waited < 2000 && (done = waitpid(child, &status, WNOHANG)) == 0; ++waited) usleep(10000);
-    if (done == 0) {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the child hung drawing in bands";
+    bool EachOnce() const {
+        for (const auto& c : calls)
+            if (c.load() != 1) return false;
+        return true;
     }
-    ASSERT_EQ(done, child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child drew a different frame";
+};
+
+TEST(DrawBands, ABandThatThrowsReachesTheCallerAndLeavesTheHelpersReady) {
+    if (plat::detail::DrawWorkerCount() < 2) GTEST_SKIP() << "one core: no helpers";
+    for (int round = 0; round < 3; ++round) {
+        Bands failing;
+        failing.fail = true;
+        EXPECT_THROW(plat::detail::RunBands(Bands::kCount, Bands::Run, &failing), std::bad_alloc);
+        failing.returned.store(true);
+        Bands fine;
+        plat::detail::RunBands(Bands::kCount, Bands::Run, &fine);
+        EXPECT_TRUE(fine.EachOnce()) << "round " << round;
+        EXPECT_EQ(failing.late.load(), 0) << "a helper went on with a batch that had ended";
+    }
+}
+
+TEST(DrawBands, HelpersThatCannotStartLeaveTheOthersDrawing) {
+    // Only a child starts its helpers afresh; the last one to start fails.
+    if (plat::detail::DrawWorkerCount() < 2) GTEST_SKIP() << "one core: no helpers";
+    const testing_support::ChildOutcome child = testing_support::RunInChild([] {
+        plat::detail::FailHelperStartsFrom(plat::detail::DrawWorkerCount() - 2);
+        for (int round = 0; round < 20; ++round) {
+            Bands fine;
+            try {
+                plat::detail::RunBands(Bands::kCount, Bands::Run, &fine);
+            } catch (const std::exception&) {
+                return 2;
+            }
+            if (!fine.EachOnce()) return 3;
+        }
+        return 0;
+    });
+    EXPECT_TRUE(child.ok()) << child.describe() << " (2: the draw failed, 3: a band was not drawn once)";
 }
 
 }  // namespace

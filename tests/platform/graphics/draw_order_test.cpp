@@ -619,4 +619,25 @@ TEST_F(DrawOrder, MirroredDrawsCoverWhereTheyLand) {
     }
 }
 
+// A frame of more draws than a batch holds is drawn out part-way; the
+// picture drawn by the call that fills a batch is held in the next one,
+// and rewriting its pixels afterwards must not reach where it was drawn.
+TEST_F(DrawOrder, APictureDrawnAsABatchFillsKeepsItsPixels) {
+    constexpr int kBatch = 8192;  // draws held before the display draws them out
+    for (const int rects : {kBatch - 1, kBatch, kBatch + 1, 2 * kBatch}) {
+        Scene scene;
+        const int sprite = scene.add(Filled(16, 16, 0xFF00FF00u));
+        for (int k = 0; k < rects; ++k) scene.rect(float(k % 64), float(300 + k / 64 % 64), 1, 1);
+        scene.draw(sprite, 100, 10).write(sprite, 0, 0, 16, 16, 0xFFFF0000u).look().draw(sprite, 200, 10).flip();
+        const std::string label = std::to_string(rects) + " rectangles first";
+        const std::vector<Look> looks = PlayBoth(scene, label);
+        ASSERT_FALSE(testing::Test::HasFailure()) << label;
+        for (const Look& l : looks) {
+            EXPECT_EQ(l.at(100, 10), 0xFF00FF00u) << label << ", " << l.what;
+            EXPECT_EQ(l.at(115, 25), 0xFF00FF00u) << label << ", " << l.what;
+        }
+        EXPECT_EQ(looks.back().at(200, 10), 0xFFFF0000u) << label;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "gfx_fixture.hpp"
+#include "fuzz/checksum_mend.hpp"
 #include "support/png_fixtures.hpp"
 
 namespace {
@@ -253,16 +254,6 @@ TEST_F(PngLoad, TooFewCellsOrBadCellSizesGiveNullAndOneMessage) {
 
 std::string ValidPng() { return PngBytes(Make(6, 8, 6, 4)); }
 
-// The chunk checksum of PNG files (CRC-32, reflected, polynomial EDB88320).
-uint32_t Crc32(const char* data, std::size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (std::size_t i = 0; i < n; ++i) {
-        c ^= static_cast<unsigned char>(data[i]);
-        for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1u)));
-    }
-    return ~c;
-}
-
 // Rewrites the size in the header chunk and fixes its checksum.
 std::string WithSize(std::string png, uint32_t w, uint32_t h) {
     auto put = [&](std::size_t at, uint32_t v) {
@@ -270,8 +261,15 @@ std::string WithSize(std::string png, uint32_t w, uint32_t h) {
     };
     put(16, w);
     put(20, h);
-    put(29, Crc32(png.data() + 12, 17));
+    fuzz_inputs::MendPngChecksums(reinterpret_cast<uint8_t*>(png.data()), png.size());
     return png;
+}
+
+// A chunk as a file holds it, its checksum left for MendPngChecksums.
+std::string Chunk(const char* type, uint32_t length, const std::string& data) {
+    std::string c;
+    for (int k = 0; k < 4; ++k) c.push_back(static_cast<char>(length >> (24 - 8 * k)));
+    return c + type + data + std::string(4, '\0');
 }
 
 TEST_F(PngLoad, MissingUnreadableAndNonPngFilesGiveNullAndNameTheFile) {
@@ -338,6 +336,48 @@ TEST_F(PngLoad, APictureLargerThanItsFileCouldHoldIsRefusedAtItsHeader) {
     const plat::Image img = plat::LoadImage("media/solid.png");
     ASSERT_TRUE(img) << packed.size() << " bytes";
     EXPECT_EQ(plat::ImageWidth(img), 2048);
+}
+
+// A length in a chunk's head, or the size in the header, cannot be taken
+// at its word: a file of 61 bytes can claim two gigabytes of text, and one
+// of 8 KB a one-bit 8192 x 8192 picture (a quarter of a gigabyte of pixels
+// once decoded) that it does not hold. Each fails before room is made.
+TEST_F(PngLoad, ClaimsTheFileCannotBackFailBeforeRoomIsMadeForThem) {
+    const std::string head = ValidPng().substr(0, 33);  // signature and header chunk
+    // A small one-bit picture's header, then its pixel chunks.
+    const std::string small = PngBytes(Make(0, 1, 64, 64));
+    std::string huge_header = WithSize(small.substr(0, 33), 8192, 8192);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"two gigabytes of text", head + Chunk("tEXt", 0x7FFFFFFF, std::string("Comment\0long", 12)), "claims"},
+        {"8192 x 8192 in 8 KB", huge_header + Chunk("ruSt", 8000, std::string(8000, 'x')) + small.substr(33),
+         "8192 x 8192"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = c.bytes;
+        fuzz_inputs::MendPngChecksums(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
+        dir.write("media/hostile.png", bytes);
+        std::vector<std::string> lines;
+        plat::Image img = LoadCapturing([] { return plat::LoadImage("media/hostile.png"); }, lines);
+        EXPECT_FALSE(img);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("media/hostile.png"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+    }
+    // Pictures large enough to be decoded twice (first a row at a time)
+    // still give every pixel, interlaced or not.
+    for (bool interlaced : {false, true}) {
+        const PngSpec spec = Make(0, 1, 2100, 2050, interlaced);
+        dir.write("media/large.png", PngBytes(spec));
+        const plat::Image img = plat::LoadImage("media/large.png");
+        ASSERT_TRUE(img) << interlaced;
+        EXPECT_EQ(Pixels(img), Expected(spec)) << interlaced;
+    }
 }
 
 TEST_F(PngLoad, EveryTruncationOfAFileGivesNullWithOneMessage) {

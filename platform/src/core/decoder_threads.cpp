@@ -1,0 +1,185 @@
+// The decoding threads (see RunOnDecoder). They live as long as the
+// process: a job may hand work to the other set at any moment, also while
+// the program exits, so neither set is ever freed. At exit both stop and
+// are joined before the statics their jobs use go away; a child of fork has
+// none of the parent's threads and starts its own.
+#include <pthread.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "sound_decode.hpp"
+
+namespace plat::detail {
+namespace {
+
+std::atomic<bool> stopping_all{false};
+
+using Job = std::function<void()>;
+
+// Every job runs: on a thread of the set while it works, else at once on
+// the caller, where a job queued at exit sees DecodersStopping and only
+// releases whoever waits for it.
+class DecoderThreads {
+public:
+    explicit DecoderThreads(bool background) : background_(background) {}
+
+    void run(Job job) {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (!stopped_ && threads_.empty()) Start();
+            if (!stopped_ && !threads_.empty()) {
+                jobs_.push_back(std::move(job));
+                job = nullptr;
+            }
+        }
+        if (job) job();  // stopped, or no thread could be started
+        else wake_.notify_one();
+    }
+
+    // Refuses further work, runs what is queued here and waits for the
+    // threads to finish their jobs.
+    void stop() {
+        std::deque<Job> left;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopped_ = true;
+            left.swap(jobs_);
+        }
+        wake_.notify_all();
+        for (std::thread& t : threads_) {
+            if (t.get_id() == std::this_thread::get_id()) t.detach();  // a job that ended the program
+            else t.join();
+        }
+        threads_.clear();
+        for (Job& job : left) job();
+    }
+
+    // Around fork: no job may be part-way (holding its own locks, or
+    // half-way through a file) when the child's copy of memory is made.
+    // Returns with the set's lock held.
+    void pause() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        paused_ = true;
+        idle_.wait(lock, [&] { return running_ == 0; });
+        lock.release();
+    }
+    void resume() {
+        paused_ = false;
+        mutex_.unlock();
+        wake_.notify_all();
+    }
+    // In the child, with the lock still held from pause: the jobs not yet
+    // begun, for the child's own threads.
+    std::deque<Job> take_queued() { return std::move(jobs_); }
+
+private:
+    // Under mutex_. Whatever number starts is enough; none means the jobs
+    // run on their callers.
+    void Start() {
+        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        try {
+            for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+        } catch (const std::system_error&) {
+        }
+    }
+
+    void Work() {
+        if (background_) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] { return stopped_ || (!paused_ && !jobs_.empty()); });
+            if (stopped_) return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            ++running_;
+            lock.unlock();
+            job();
+            job = nullptr;  // what it holds goes now, not part-way through a fork
+            lock.lock();
+            if (--running_ == 0) idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    int running_ = 0;
+    bool paused_ = false;
+    bool stopped_ = false;
+    const bool background_;
+};
+
+// Pictures the game is about to load, at normal priority, and sounds
+// decoding ahead of playback at a lower one, so that on a busy machine they
+// do not take turns from the game's frames.
+struct Pools {
+    DecoderThreads pictures{false};
+    DecoderThreads sounds{true};
+    Pools* parent = nullptr;  // a child's: the parent's sets, kept reachable, never touched
+};
+
+Pools* pools = nullptr;  // this process's
+
+// Destroyed at exit before any static made before the first job.
+struct StopAtExit {
+    ~StopAtExit() {
+        stopping_all.store(true);
+        // Picture jobs hand sounds on, so the sound threads stop last.
+        pools->pictures.stop();
+        pools->sounds.stop();
+    }
+};
+
+void BeforeFork() {
+    // Sound jobs hand nothing on: with the picture threads idle, nothing
+    // more reaches the sound set while it is brought to rest.
+    pools->pictures.pause();
+    pools->sounds.pause();
+}
+
+void AfterForkInParent() {
+    pools->sounds.resume();
+    pools->pictures.resume();
+}
+
+void AfterForkInChild() {
+    Pools* old = pools;
+    pools = new Pools;  // before any job runs: a job may reach for the sets
+    pools->parent = old;
+    for (Job& job : old->pictures.take_queued()) pools->pictures.run(std::move(job));
+    for (Job& job : old->sounds.take_queued()) pools->sounds.run(std::move(job));
+}
+
+Pools& ThePools() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        pools = new Pools;
+        static StopAtExit stop_at_exit;
+        pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+    });
+    return *pools;
+}
+
+}  // namespace
+
+bool DecodersStopping() { return stopping_all.load(std::memory_order_relaxed); }
+
+void RunOnDecoder(std::function<void()> job, bool urgent) {
+    Pools& p = ThePools();
+    (urgent ? p.pictures : p.sounds).run(std::move(job));
+}
+
+}  // namespace plat::detail
