@@ -3,6 +3,7 @@
 // scroll). The middle and front layers repeat every 640 pixels: their shapes
 // are sums of waves whose periods divide 640, and every detail that crosses
 // an edge is drawn again one width over.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -140,19 +141,59 @@ void save(const std::string& path, const Painter& paint) {
     kit::write_png(path, c.image());
 }
 
+// How far away a layer stands. The layers behind the map must never pass for
+// ground the pibbit could land on: every colour is hazed toward the sky's
+// colour at the horizon (less contrast), and lower down the layer sinks into
+// a dark depth, so the open bottom of a pit shows a drop, not a floor.
+struct Distance {
+    uint32_t haze;     // the sky at the horizon
+    double amount;     // 0 as drawn .. 1 all haze
+    uint32_t depth;    // what the bottom of the layer sinks into
+    double from, to;   // rows where the sinking starts and is complete
+    double deepest;    // how far the bottom goes into the depth colour
+};
+
+void recede(Image& img, const Distance& d) {
+    for (int y = 0; y < img.h; ++y) {
+        double t = std::clamp((y - d.from) / (d.to - d.from), 0.0, 1.0);
+        t = t * t * (3 - 2 * t) * d.deepest;
+        for (int x = 0; x < img.w; ++x) {
+            uint8_t* p = img.at(x, y);
+            if (p[3] == 0) continue;
+            uint32_t c = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            c = mix(mix(c, d.haze, d.amount), d.depth, t);
+            p[0] = uint8_t(c >> 16), p[1] = uint8_t(c >> 8), p[2] = uint8_t(c);
+        }
+    }
+}
+
+void save(const std::string& path, const Distance& d, const Painter& paint) {
+    Canvas c(W, H);
+    paint(c.cr());
+    Image img = c.image();
+    recede(img, d);
+    kit::write_png(path, img);
+}
+
+// The middle layer stands far off; the front layer nearer, but still behind
+// the map. base: the row of the layer's horizon.
+Distance far(uint32_t haze, uint32_t depth, double base) { return {haze, 0.45, depth, base + 60, base + 300, 0.55}; }
+Distance near(uint32_t haze, uint32_t depth, double base) { return {haze, 0.28, depth, base + 20, base + 260, 0.85}; }
+
 // ---- themes ----------------------------------------------------------------------
 
 void meadow(const std::string& dir, int n) {
+    const uint32_t haze = 0xb4d8ec, depth = 0x24443e;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x5a9fd8, 0xcfe9f2);
         clouds(cr, 11, 9, 40, 260, pal::white, 0.8);
         clouds(cr, 12, 6, 120, 300, pal::white, 0.5);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 150), [](cairo_t* cr) {
         fill_ground(cr, ridge(120, 21, {{2, 30}, {3, 14}, {7, 6}}), 0x7fb0a8, 0x5b8f86, 0, 0);
         fill_ground(cr, ridge(180, 22, {{3, 24}, {5, 10}, {11, 4}}), 0x6aa37a, 0x3f7856, 0, 0);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 150), [](cairo_t* cr) {
         Ridge g = ridge(150, 31, {{2, 26}, {4, 12}, {9, 5}});
         fill_ground(cr, g, pal::green3, pal::green1, pal::green1, 3);
         Rng r(32);
@@ -173,6 +214,7 @@ void meadow(const std::string& dir, int n) {
 }
 
 void forest(const std::string& dir, int n) {
+    const uint32_t haze = 0xd8d69a, depth = 0x1a2a1c;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x8fb57a, 0xf1e2a6);
         circle(cr, 470, 170, 60);
@@ -184,7 +226,7 @@ void forest(const std::string& dir, int n) {
             cairo_fill(cr);
         }
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 150), [](cairo_t* cr) {
         Ridge g = ridge(150, 41, {{2, 20}, {5, 8}});
         fill_ground(cr, g, 0x4f7d5c, 0x2f5840, 0, 0);
         Rng r(42);
@@ -193,7 +235,7 @@ void forest(const std::string& dir, int n) {
             wrap(cr, x, [&](cairo_t* c, double xx) { pine(c, xx, g(xx) + 20, h, 0x3f6c4e, 0x2f5840, 0); });
         }
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 150), [](cairo_t* cr) {
         Ridge g = ridge(150, 51, {{2, 18}, {4, 10}, {10, 4}});
         Rng r(52);
         for (int i = 0; i < 6; ++i) {
@@ -222,6 +264,7 @@ void forest(const std::string& dir, int n) {
 }
 
 void caves(const std::string& dir, int n) {
+    const uint32_t haze = 0x35283a, depth = 0x0e0b14;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x1c1626, 0x35283a);
         Rng r(61);
@@ -238,7 +281,7 @@ void caves(const std::string& dir, int n) {
             cairo_fill(cr);
         }
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 200), [](cairo_t* cr) {
         // tall spires of rock rising from the cave floor
         Rng r(62);
         for (int i = 0; i < 9; ++i) {
@@ -252,7 +295,7 @@ void caves(const std::string& dir, int n) {
         }
         fill_ground(cr, ridge(380, 63, {{3, 14}, {8, 6}}), 0x3b3045, 0x2a2233, 0, 0);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 130), [](cairo_t* cr) {
         Ridge g = ridge(130, 71, {{2, 20}, {5, 10}, {13, 4}});
         Rng r(72);
         fill_ground(cr, g, 0x4a3d54, 0x251e2c, pal::ink, 3);
@@ -278,6 +321,7 @@ void caves(const std::string& dir, int n) {
 }
 
 void lake(const std::string& dir, int n) {
+    const uint32_t haze = 0xc4dce4, depth = 0x1e3a56;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x6fb2e0, 0xf3e6c0);
         clouds(cr, 81, 6, 40, 200, pal::white, 0.75);
@@ -289,7 +333,7 @@ void lake(const std::string& dir, int n) {
             seg(cr, x, y, x + r.range(10, 40), y, pal::blue4, 1.5);
         }
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 200), [](cairo_t* cr) {
         Rng r(83);
         for (int i = 0; i < 3; ++i) {
             double x = r.range(0, W), w = r.range(120, 200), h = r.range(40, 90);
@@ -308,7 +352,7 @@ void lake(const std::string& dir, int n) {
             wrap(cr, x, [&](cairo_t* c, double xx) { seg(c, xx, y, xx + 30, y, pal::blue4, 1.5); });
         }
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 150), [](cairo_t* cr) {
         Ridge g = ridge(150, 91, {{2, 16}, {5, 8}});
         fill_ground(cr, g, pal::cream, 0xb39a6a, pal::brown2, 3);
         Rng r(92);
@@ -329,11 +373,12 @@ void lake(const std::string& dir, int n) {
 }
 
 void mountains(const std::string& dir, int n) {
+    const uint32_t haze = 0xc8dcec, depth = 0x34425e;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x8db5d9, 0xe9f1f4);
         clouds(cr, 101, 5, 60, 180, pal::white, 0.6);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 190), [](cairo_t* cr) {
         // jagged peaks: a ridge with sharp teeth, snow on the tops
         Ridge g = ridge(190, 102, {{2, 30}, {3, 20}, {5, 14}, {9, 10}, {16, 5}});
         auto jag = [&](double x) { return g(x) - 40 * std::fabs(std::sin(5 * M_PI * x / W)); };
@@ -349,7 +394,7 @@ void mountains(const std::string& dir, int n) {
         set(cr, pal::white, 0.9);
         cairo_fill(cr);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 140), [](cairo_t* cr) {
         Ridge g = ridge(140, 111, {{2, 22}, {4, 12}, {9, 4}});
         fill_ground(cr, g, pal::white, 0xb8c7d8, pal::grey2, 3);
         Rng r(112);
@@ -367,6 +412,7 @@ void mountains(const std::string& dir, int n) {
 }
 
 void volcano(const std::string& dir, int n) {
+    const uint32_t haze = 0xa84a36, depth = 0x220e10;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x3a1a22, 0xd8643a);
         clouds(cr, 121, 10, 30, 220, 0x2a1a20, 0.5);
@@ -377,7 +423,7 @@ void volcano(const std::string& dir, int n) {
             cairo_fill(cr);
         }
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 260), [](cairo_t* cr) {
         Ridge g = ridge(260, 123, {{3, 14}, {7, 6}});
         fill_ground(cr, g, 0x4a2a2c, 0x2a171c, 0, 0);
         for (double x : {150.0, 470.0}) {
@@ -391,7 +437,7 @@ void volcano(const std::string& dir, int n) {
             soft_cloud(cr, x + 10, 300 - h - 40, 30, 0x2a1a20, 0.6);
         }
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 140), [](cairo_t* cr) {
         Ridge g = ridge(140, 131, {{2, 20}, {6, 10}, {13, 5}});
         fill_ground(cr, g, 0x3a2a2e, 0x1a1216, pal::ink, 3);
         Rng r(132);
@@ -411,6 +457,7 @@ void volcano(const std::string& dir, int n) {
 }
 
 void night(const std::string& dir, int n) {
+    const uint32_t haze = 0x343a70, depth = 0x0a0c1c;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x0e1230, 0x3a3f78);
         Rng r(141);
@@ -426,10 +473,10 @@ void night(const std::string& dir, int n) {
         set(cr, 0xd8d2b0);
         cairo_fill(cr);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 170), [](cairo_t* cr) {
         fill_ground(cr, ridge(170, 142, {{2, 30}, {4, 12}}), 0x23295a, 0x161a3e, 0, 0);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 170), [](cairo_t* cr) {
         Ridge g = ridge(170, 151, {{2, 20}, {5, 10}});
         Rng r(152);
         for (int i = 0; i < 8; ++i) {
@@ -452,11 +499,12 @@ void night(const std::string& dir, int n) {
 }
 
 void skies(const std::string& dir, int n) {
+    const uint32_t haze = 0x9ccff0, depth = 0x3a70b4;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x2f7cc8, 0xa8d8f0);
         clouds(cr, 161, 5, 30, 120, pal::white, 0.5);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 200), [](cairo_t* cr) {
         Rng r(162);
         for (int row = 0; row < 3; ++row)
             for (int i = 0; i < 10; ++i) {
@@ -467,7 +515,7 @@ void skies(const std::string& dir, int n) {
         set(cr, 0xdfeef8);
         cairo_fill(cr);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", [](cairo_t* cr) {
+    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 170), [](cairo_t* cr) {
         Rng r(171);
         for (int i = 0; i < 8; ++i) {
             double x = i * 80 + r.range(0, 40), y = r.range(60, 140), s = r.range(40, 60);

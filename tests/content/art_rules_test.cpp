@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "content_set.hpp"
 #include "plat/platform.hpp"
@@ -269,6 +271,51 @@ TEST_F(Art, FontGlyphsAreWhiteLeftAlignedAndCentred) {
                 EXPECT_NEAR(middle, f.cellh / 2.0, 2.5);
             }
         }
+    }
+}
+
+// White and tinted text must stand on any backdrop, the palest too: set over
+// white, a glyph's fill has to be walled in by dark outline. A flood from the
+// cell's border through every pixel lighter than luminance 100 may reach only
+// a sliver of the fill (antialiased corners), never the glyph's body.
+TEST_F(Art, FontOutlinesWallTheFillOffFromAWhiteBackdrop) {
+    for (const FontSpec& f : fonts()) {
+        plat::Image img = plat::LoadAnimImage("media\\fonts\\" + f.file, f.cellw, f.cellh, 0, 64);
+        ASSERT_NE(img, nullptr) << f.file;
+        const int w = f.cellw, h = f.cellh;
+        long fill = 0, reached = 0;
+        for (int c = 0; c < 64; ++c) {
+            std::vector<char> light(std::size_t(w) * h), seen(std::size_t(w) * h, 0), is_fill(std::size_t(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const uint32_t p = pixel(img, c, x, y);
+                    const double a = alpha(p) / 255.0;
+                    const double lum = 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+                    light[std::size_t(y) * w + x] = a * lum + (1 - a) * 255 > 100;
+                    is_fill[std::size_t(y) * w + x] = alpha(p) > 200 && lum > 200;
+                }
+            std::vector<std::pair<int, int>> todo;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (x == 0 || y == 0 || x == w - 1 || y == h - 1) todo.push_back({x, y});
+            while (!todo.empty()) {
+                auto [x, y] = todo.back();
+                todo.pop_back();
+                if (x < 0 || y < 0 || x >= w || y >= h) continue;
+                const std::size_t i = std::size_t(y) * w + x;
+                if (seen[i] || !light[i]) continue;
+                seen[i] = 1;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) todo.push_back({x + dx, y + dy});
+            }
+            for (std::size_t i = 0; i < is_fill.size(); ++i) {
+                fill += is_fill[i];
+                reached += is_fill[i] && seen[i];
+            }
+        }
+        ASSERT_GT(fill, 0) << f.file;
+        EXPECT_LE(double(reached) / double(fill), 0.05) << f.file << ": " << reached << " of " << fill
+                                                        << " fill pixels reached from outside";
     }
 }
 

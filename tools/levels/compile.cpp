@@ -150,12 +150,13 @@ fmp::Map CompileLevel(const LevelSource& lv) {
                 const bool water = t == Terrain::Water;
                 const Terrain above = terrain(c, r - 1, t);
                 const bool top = above != t && !IsSolid(above);
-                const std::string key = tname + (water ? ":water:" : ":lava:") + std::to_string(top);
+                const std::string key = tname + (water ? ":water:" + std::to_string(top)
+                                                       : ":lava:" + std::to_string(top) + ":" + std::to_string(variant));
                 std::vector<int> frames;
                 const int count = water ? kWaterFrames : kLavaFrames;
                 for (int f = 0; f < count; ++f) {
                     const int g = bank.graphic(key + ":" + std::to_string(f), [&] {
-                        return water ? DrawWater(theme, top, f) : DrawLava(theme, top, f);
+                        return water ? DrawWater(theme, top, f) : DrawLava(theme, top, f, variant);
                     });
                     frames.push_back(bank.block(g, 0, water ? kKindWater : kKindHazard, 0));
                 }

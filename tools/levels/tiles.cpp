@@ -1,7 +1,10 @@
 #include "tiles.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "art.hpp"
 #include "kit/canvas.hpp"
@@ -100,6 +103,43 @@ struct Rng {
     double range(double a, double b) { return a + (b - a) * next(); }
 };
 
+// A sum of waves that repeat every tile (whole numbers of cycles across it),
+// so a texture made from it meets every neighbour without a seam; each wave
+// moves `speed` whole cycles per animation loop.
+struct TileWaves {
+    struct Wave {
+        int kx, ky;
+        double offset, amp;
+        int speed;
+    };
+    std::vector<Wave> waves;
+    double operator()(double x, double y, double phase) const {
+        double v = 0;
+        for (const Wave& w : waves)
+            v += w.amp * std::sin(2 * kPi * (w.kx * x + w.ky * y) / kTile + w.offset + w.speed * phase);
+        return v;
+    }
+};
+
+// 1 in the middle of a tile, falling smoothly to 0 at its edges: detail
+// weighted by it belongs to one tile only and never reaches a neighbour.
+double EdgeFade(double x, double y) {
+    const double sx = std::sin(kPi * (x + 0.5) / kTile), sy = std::sin(kPi * (y + 0.5) / kTile);
+    return sx * sx * sy * sy;
+}
+
+// Paints every pixel of the tile its own colour; nullopt leaves it clear.
+void PaintPixels(cairo_t* cr, const std::function<std::optional<uint32_t>(int, int)>& colour) {
+    for (int y = 0; y < kTile; ++y)
+        for (int x = 0; x < kTile; ++x) {
+            const std::optional<uint32_t> c = colour(x, y);
+            if (!c) continue;
+            cairo_rectangle(cr, x, y, 1, 1);
+            set(cr, *c);
+            cairo_fill(cr);
+        }
+}
+
 // Draws a 32 x 32 tile and turns it into hard-alpha pixels.
 Tile Render(const std::function<void(cairo_t*)>& draw) {
     Canvas canvas(kTile, kTile);
@@ -139,16 +179,21 @@ void BoxPath(cairo_t* cr, int open, double inset, double radius) {
     cairo_close_path(cr);
 }
 
-// Cloud: the box plus round puffs along its open sides.
-void CloudPath(cairo_t* cr, int open) {
+// Cloud: the box plus billows along its open sides, bigger on top.
+void CloudPath(cairo_t* cr, int open, int variant) {
     BoxPath(cr, open, 6, 8);
     const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
     auto puff = [&](double x, double y, double r) {
         cairo_new_sub_path(cr);
         cairo_arc(cr, x, y, r, 0, 2 * kPi);
     };
-    if (n) for (double x : {6.0, 16.0, 26.0}) puff(x, 9, 7.5);
-    if (s) for (double x : {8.0, 22.0}) puff(x, 24, 7);
+    Rng r(200 + variant * 5 + open);
+    if (n) {
+        const double x = r.range(6, 12);
+        puff(x, 10, r.range(8, 9.5));
+        puff(x + r.range(12, 15), 11, r.range(7, 9));
+    }
+    if (s) for (double x : {8.0, 22.0}) puff(x + r.range(-1.5, 1.5), 23, r.range(6.5, 7.5));
     if (w) for (double y : {10.0, 22.0}) puff(8, y, 7);
     if (e) for (double y : {10.0, 22.0}) puff(24, y, 7);
 }
@@ -246,6 +291,64 @@ void IceTexture(cairo_t* cr, int variant) {
     cairo_fill(cr);
 }
 
+// Round lumps (cloud puffs, clumps of leaves) each with a shadow below and a
+// highlight above. The lumps on the corners and the middles of the edges are
+// the same in every cell, so neighbours join up; a variant adds its own in
+// the middle, clear of the edges, so no two rows of cells look alike.
+void Lumps(cairo_t* cr, int variant, uint32_t shadow, uint32_t body, uint32_t light, double size) {
+    struct Lump {
+        double x, y, r;
+    };
+    std::vector<Lump> lumps = {{0, 0, size},          {32, 0, size},         {0, 32, size},
+                               {32, 32, size},        {16, 1, size * 0.85},  {16, 33, size * 0.85},
+                               {-1, 16, size * 0.85}, {31, 16, size * 0.85}};
+    Rng r(60 + variant);
+    for (int i = 0; i < 3; ++i) lumps.push_back({r.range(10, 22), r.range(9, 21), size * r.range(0.55, 0.8)});
+    for (const Lump& l : lumps) {
+        circle(cr, l.x + 1.2, l.y + 2.4, l.r);
+        set(cr, shadow);
+        cairo_fill(cr);
+    }
+    for (const Lump& l : lumps) {
+        circle(cr, l.x, l.y, l.r);
+        set(cr, body);
+        cairo_fill(cr);
+        circle(cr, l.x - l.r * 0.3, l.y - l.r * 0.35, l.r * 0.42);
+        set(cr, light);
+        cairo_fill(cr);
+    }
+}
+
+// Broken stone: facets around points (the nearest point colours a pixel),
+// each lit from the top left, with dark cracks where two facets meet. The
+// points on the corners and edges are the same in every cell and the
+// variant's own stay clear of the edges, so the facets meet across cells.
+void Facets(cairo_t* cr, uint32_t fill, uint32_t dark, uint32_t light, int variant) {
+    struct Point {
+        double x, y, shade;
+    };
+    std::vector<Point> points = {{0, 0, 0.5},    {32, 0, 0.5},   {0, 32, 0.5},   {32, 32, 0.5},
+                                 {14, 0, 0.3},   {14, 32, 0.3},  {0, 19, 0.7},   {32, 19, 0.7}};
+    Rng r(80 + variant);
+    for (int i = 0; i < 3; ++i) points.push_back({r.range(10, 22), r.range(10, 22), r.range(0.2, 0.8)});
+    PaintPixels(cr, [&](int px, int py) -> std::optional<uint32_t> {
+        const double x = px + 0.5, y = py + 0.5;
+        double d1 = 1e9, d2 = 1e9;
+        const Point* nearest = &points[0];
+        for (const Point& p : points) {
+            const double d = std::hypot(x - p.x, y - p.y);
+            if (d < d1) d2 = d1, d1 = d, nearest = &p;
+            else if (d < d2) d2 = d;
+        }
+        if (d2 - d1 < 1.1) return mix(dark, pal::ink, 0.3);
+        // lighter toward the facet's upper left, darker toward its lower right
+        const double lit = nearest->shade - ((x - nearest->x) + 1.6 * (y - nearest->y)) * 0.02;
+        uint32_t c = lit > 0.5 ? mix(fill, light, std::min(1.0, (lit - 0.5) * 1.6)) : mix(fill, dark, std::min(1.0, (0.5 - lit) * 1.6));
+        if (d2 - d1 < 2.3 && y < nearest->y) c = mix(c, light, 0.35);  // the sunlit lip above a crack
+        return c;
+    });
+}
+
 // Grass, snow, moss or ash on the open top of a solid cell, wrapping a little
 // down the open sides.
 void DrawCover(cairo_t* cr, const Look& L, int open, int variant) {
@@ -333,8 +436,11 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
         if (material == Terrain::Brick) fill = L.brick, dark = L.brick_dark, light = L.mortar;
         if (material == Terrain::Ice) fill = 0x9fd0f0, dark = 0x4f8fd0, light = pal::white;
         const bool cloud = material == Terrain::Earth && L.cloud;
+        // snowy mountains are bare stone under the snow
+        const bool stone_strata = theme == Theme::Mountains && (material == Terrain::Earth || material == Terrain::Rock);
+        if (cloud) fill = 0xdde7f3, dark = 0xa9c0de;
         auto path = [&] {
-            if (cloud) CloudPath(cr, open);
+            if (cloud) CloudPath(cr, open, variant);
             else BoxPath(cr, open, 1, material == Terrain::Brick ? 2.5 : 6);
         };
         InkThenFill(cr, path, fill);
@@ -342,15 +448,15 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
         path();
         cairo_clip(cr);
         if (cloud) {
-            // a soft blue shade under the cloud, faint swirls inside it
+            // billows of white over a cool shade, bluer toward an open underside
+            Lumps(cr, variant, 0xd3dfee, 0xf4f7fb, 0xfbfcfe, 10);
             if (open & kOpenS) {
-                ellipse(cr, 16, 34, 22, 10);
-                set(cr, dark, 0.6);
+                ellipse(cr, 16, 36, 24, 11);
+                set(cr, dark, 0.7);
                 cairo_fill(cr);
             }
-            cairo_move_to(cr, 6 + variant * 5, 16);
-            cairo_curve_to(cr, 9 + variant * 5, 12, 14 + variant * 5, 12, 17 + variant * 5, 16);
-            stroke(cr, dark, 1.2, 0.7);
+        } else if (stone_strata) {
+            Facets(cr, fill, dark, light, variant);
         } else if (material == Terrain::Earth) {
             Pebbles(cr, L, r, 3);
         } else if (material == Terrain::Rock) {
@@ -465,38 +571,41 @@ Tile DrawWater(Theme theme, bool top, int frame) {
     });
 }
 
-Tile DrawLava(Theme theme, bool top, int frame) {
+Tile DrawLava(Theme theme, bool top, int frame, int variant) {
     (void)theme;
     return Render([&](cairo_t* cr) {
         const double y0 = top ? 7 : 0;
-        cairo_rectangle(cr, 0, y0, 32, 32 - y0);
-        set(cr, pal::red2);
-        cairo_fill(cr);
-        const double phase = frame * 32.0 / kLavaFrames;
-        // drifting bright blobs, tiled across cells
-        for (int b = 0; b < 3; ++b) {
-            const double y = 10 + b * 8 + std::sin((frame + b * 3) * 2 * kPi / kLavaFrames) * 1.5;
-            const double x = std::fmod(phase * (b == 1 ? -1 : 1) + b * 13 + 64, 32.0);
-            for (int k = -1; k <= 1; ++k) {
-                ellipse(cr, x + k * 32, y, 5, 2.2);
-                set(cr, b == 1 ? pal::yellow : pal::orange);
-                cairo_fill(cr);
-            }
-        }
+        const double phase = frame * 2 * kPi / kLavaFrames;
+        // Crust plates with glowing cracks where a wave field crosses zero.
+        // The waves repeat every tile, so any two lava cells meet; a
+        // variant's own waves fade out toward the edges and break the repeat.
+        const TileWaves shared{{{1, 1, 0.0, 1.0, 1}, {1, -2, 1.3, 0.7, -1}, {2, 1, 2.1, 0.35, 1}}};
+        Rng r(40 + variant);
+        const TileWaves own{{{1, 2, r.range(0, 2 * kPi), 0.8, 1}, {2, -1, r.range(0, 2 * kPi), 0.5, -1}}};
+        PaintPixels(cr, [&](int x, int y) -> std::optional<uint32_t> {
+            if (y < y0) return std::nullopt;
+            const double v = shared(x, y, phase) + 1.5 * EdgeFade(x, y) * own(x, y, phase);
+            const double glow = std::exp(-v * v / 0.05);
+            uint32_t c = mix(pal::red2, 0x6a1a20, std::clamp(std::fabs(v) * 0.5 - 0.1, 0.0, 1.0));
+            c = mix(c, pal::orange, std::min(1.0, glow * 1.3));
+            if (glow > 0.8) c = mix(c, pal::yellow, (glow - 0.8) * 5);
+            return c;
+        });
         if (top) {
-            // a bubbling crust line
+            // a bright, bubbling skin
+            const double shift = frame * 32.0 / kLavaFrames;
             cairo_move_to(cr, 0, y0);
-            for (int i = 0; i <= 8; ++i) {
-                const double x = i * 4;
-                const double y = y0 + std::sin((x + phase * 2) * 2 * kPi / 16.0) * 1.5;
+            for (int i = 0; i <= 16; ++i) {
+                const double x = i * 2;
+                const double y = y0 + std::sin((x + shift * 2) * 2 * kPi / 16.0) * 1.2 + std::sin(x * 2 * kPi / 32.0) * 0.6;
                 cairo_line_to(cr, x, y);
             }
-            cairo_line_to(cr, 32, y0 + 4);
-            cairo_line_to(cr, 0, y0 + 4);
+            cairo_line_to(cr, 32, y0 + 3.5);
+            cairo_line_to(cr, 0, y0 + 3.5);
             cairo_close_path(cr);
             set(cr, pal::yellow);
             cairo_fill(cr);
-            const double bx = 6 + (frame * 5) % 22, br = 1 + (frame % 4);
+            const double bx = 5 + std::fmod(frame * 5 + variant * 9, 22.0), br = 1 + (frame + variant) % 4;
             circle(cr, bx, y0 - br + 1, br);
             fill_line(cr, pal::orange, pal::red1, 1);
         }
@@ -702,28 +811,37 @@ Tile DrawBush(Theme theme, int open, int variant) {
         uint32_t main = L.leaf, dark = L.leaf_dark, light = L.leaf_light;
         if (theme == Theme::Skies) main = pal::white, dark = 0xb8cfe6, light = pal::white;
         auto mass = [&] {
-            BoxPath(cr, open, 4, 10);
-            // lumps along open sides
+            BoxPath(cr, open, 5, 10);
+            // a ragged edge of leaf clumps along the open sides
             const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
             auto lump = [&](double x, double y, double rr) {
                 cairo_new_sub_path(cr);
                 cairo_arc(cr, x, y, rr, 0, 2 * kPi);
             };
-            if (n) for (double x : {8.0, 20.0}) lump(x + variant, 10, 7);
-            if (e) lump(23, 16, 7);
-            if (w) lump(9, 16, 7);
-            if (s) lump(16, 23, 7);
+            Rng r(400 + variant * 7 + open);
+            if (n) for (double x : {5.0, 16.0, 27.0}) lump(x + r.range(-1.5, 1.5), r.range(8, 10), r.range(5, 6.5));
+            if (s) for (double x : {7.0, 22.0}) lump(x + r.range(-2, 2), r.range(22, 24), r.range(5, 6.5));
+            if (w) for (double y : {8.0, 22.0}) lump(r.range(8, 10), y + r.range(-2, 2), r.range(5, 6.5));
+            if (e) for (double y : {9.0, 23.0}) lump(r.range(22, 24), y + r.range(-2, 2), r.range(5, 6.5));
         };
-        InkThenFill(cr, mass, main, 1.5);
+        InkThenFill(cr, mass, dark, 1.5);
         cairo_save(cr);
         mass();
         cairo_clip(cr);
-        Rng r(900 + variant + open * 13);
-        for (int i = 0; i < 5; ++i) {
-            const double x = r.range(3, 29), y = r.range(4, 28);
-            cairo_move_to(cr, x - 3, y + 1);
-            cairo_curve_to(cr, x - 1, y - 2, x + 1, y - 2, x + 3, y + 1);
-            stroke(cr, i % 2 ? dark : light, 1.4);
+        Lumps(cr, variant, mix(dark, pal::ink, 0.35), main, light, 7);
+        // single leaves catching the light
+        Rng r(900 + variant);
+        for (int i = 0; i < 4; ++i) {
+            const double x = r.range(9, 23), y = r.range(8, 22);
+            ellipse(cr, x, y, 1.8, 1.1);
+            set(cr, i % 2 ? light : dark);
+            cairo_fill(cr);
+        }
+        // the crown darkens toward its underside
+        if (open & kOpenS) {
+            cairo_rectangle(cr, -2, 20, 36, 14);
+            set(cr, pal::ink, 0.22);
+            cairo_fill(cr);
         }
         cairo_restore(cr);
     });

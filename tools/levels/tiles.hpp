@@ -29,9 +29,10 @@ constexpr int kLavaFrames = 8;
 Tile DrawSolid(Theme theme, Terrain material, int open, int variant);
 // A ledge; left_end/right_end: the ledge stops there (no ledge or wall beside it).
 Tile DrawLedge(Theme theme, bool left_end, bool right_end);
-// Water and lava, frame 0..k-1 of their loops; top: open air above.
+// Water and lava, frame 0..k-1 of their loops; top: open air above; lava
+// variants 0..2 differ inside the cell only.
 Tile DrawWater(Theme theme, bool top, int frame);
-Tile DrawLava(Theme theme, bool top, int frame);
+Tile DrawLava(Theme theme, bool top, int frame, int variant);
 // Spikes growing from the solid side: 0 floor (pointing up), 1 ceiling, 2 left wall, 3 right wall.
 Tile DrawSpikes(Theme theme, int from);
 Tile DrawDecor(Theme theme, int variant);
