@@ -43,13 +43,37 @@ TEST(Audio, EffectsAreShortAudibleAndEndQuietly) {
         ASSERT_GT(p.frames(), 0u);
         EXPECT_EQ(p.rate, 44100);
         EXPECT_LE(p.frames(), std::size_t(2.5 * 44100));
-        EXPECT_GT(peak(p), 8000) << "too quiet to hear";
-        EXPECT_LT(peak(p), 32700) << "clipped";
+        // Mastered low (the mix adds them at full gain over the song), but
+        // not lost under it.
+        EXPECT_GT(peak(p), 2500) << "too quiet to hear";
+        EXPECT_LT(peak(p), 10000) << "leaves the mix no headroom";
+    }
+}
+
+const std::vector<std::string> kRepeating = {"vehicle0", "vehicle1", "vehicle2", "vehicle3", "vehicle4",
+                                             "vehicle5", "vehicle6", "vehicle7", "ufo"};
+
+// A one-shot must neither start nor stop on a step: within half a
+// millisecond of either end it stays under a tenth of its peak.
+TEST(Audio, OneShotEffectsFadeInAndOut) {
+    const std::size_t edge = 22;
+    for (const std::string& e : effects()) {
+        if (std::find(kRepeating.begin(), kRepeating.end(), e) != kRepeating.end()) continue;
+        SCOPED_TRACE(e);
+        Pcm p = decode_ogg(sound(e));
+        ASSERT_GT(p.samples.size(), 4 * edge);
+        int head = 0, tail = 0;
+        for (std::size_t i = 0; i < edge; ++i) {
+            head = std::max(head, std::abs(int(p.samples[i])));
+            tail = std::max(tail, std::abs(int(p.samples[p.samples.size() - 1 - i])));
+        }
+        EXPECT_LT(head, peak(p) / 10) << "starts with a click";
+        EXPECT_LT(tail, peak(p) / 10) << "ends with a click";
     }
 }
 
 TEST(Audio, RepeatingEffectsJoinEndToStart) {
-    for (const char* e : {"vehicle0", "vehicle1", "vehicle2", "vehicle3", "vehicle4", "vehicle5", "vehicle6", "vehicle7", "ufo"}) {
+    for (const std::string& e : kRepeating) {
         SCOPED_TRACE(e);
         Pcm p = decode_ogg(sound(e));
         ASSERT_GT(p.frames(), 1000u);
@@ -74,7 +98,7 @@ TEST(Audio, SongsLoopSeamlesslyFor30To90Seconds) {
         double seconds = double(p.frames()) / 44100;
         EXPECT_GE(seconds, 30);
         EXPECT_LE(seconds, 90);
-        EXPECT_GT(peak(p), 16000);
+        EXPECT_GT(peak(p), 5000);
         EXPECT_LT(seam_ratio(p), 1.5);
         // it plays all the way: no silent stretch of a second or more
         const std::size_t second = 44100 * 2;

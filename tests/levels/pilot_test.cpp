@@ -6,9 +6,16 @@
 #include <stdexcept>
 #include <string>
 
+#include "compile.hpp"
+#include "fixtures.hpp"
+#include "game_files.hpp"
 #include "pilot_route.hpp"
 #include "pilot_run.hpp"
 #include "pilot_session.hpp"
+#include "pilot_takeoff.hpp"
+#include "plat/headless.hpp"
+#include "support/scratch_dir.hpp"
+#include "tilemap/tilemap.hpp"
 
 namespace {
 
@@ -117,6 +124,57 @@ TEST(PilotRun, LateKeysAreSeededAndTheRecordedKeysReplayTheSameWin) {
     EXPECT_TRUE(played.won);
     EXPECT_EQ(played.won_at, first.won_at);
     EXPECT_EQ(played.track.points, first.track.points);
+}
+
+// The careful take-off, on a field with a bottomless pit from column 8,
+// run at from the left: where along the run the pilot presses jump.
+struct PitRun {
+    float jump_x = -1;   // the first take-off it chooses, -1 none
+    bool unknown = false;
+};
+
+PitRun RunAtPit(int gap) {
+    testing_support::ScratchDir dir;
+    plat::HeadlessConfig config;
+    config.root = dir.str();
+    config.journal = false;
+    plat::InstallHeadless(config);
+    auto p = leveltest::Field(30, 16);
+    p[13][1] = 'P';
+    p[13][28] = 'C';
+    for (int r : {14, 15}) p[static_cast<size_t>(r)].replace(8, static_cast<size_t>(gap), std::string(static_cast<size_t>(gap), '.'));
+    std::filesystem::create_directories(dir.path() / "data" / "levels");
+    fmp::WriteFile(dir.str() + "/data/levels/3.fmp", levels::CompileLevel(leveltest::Text::Of(p).parse()));
+    const auto map = levels::LoadCompiledMap(3);
+    pilot::TakeOff takeoff;
+    takeoff.use(map.get());
+    PitRun run;
+    const float y = 13 * 32 + 16, edge = 8 * 32;
+    for (float x = 80; x - 14 < edge; x += 2.5f) {
+        const auto c = takeoff.choose(x, y, 1, edge);
+        run.unknown = run.unknown || c == pilot::TakeOff::Choice::Unknown;
+        if (c == pilot::TakeOff::Choice::Jump) {
+            run.jump_x = x;
+            break;
+        }
+    }
+    return run;
+}
+
+TEST(PilotTakeOff, JumpsFromTheMiddleOfTheWindowNotItsLastFrame) {
+    // The pibbit stands until its trailing foot, 14 pixels behind its
+    // centre, leaves the edge: the last take-off is below edge + 14. Six
+    // frames late (15 pixels) must still be a take-off.
+    for (int gap : {3, 4}) {
+        const PitRun run = RunAtPit(gap);
+        EXPECT_FALSE(run.unknown) << "a pit of " << gap;
+        EXPECT_GT(run.jump_x, 8 * 32 - 40) << "a pit of " << gap << ": not from far back";
+        EXPECT_LT(run.jump_x + 15, 8 * 32 + 14) << "a pit of " << gap << ": a late key walks off the edge";
+    }
+    // No ground within reach beyond: not the pilot's to time.
+    const PitRun wide = RunAtPit(12);
+    EXPECT_TRUE(wide.unknown);
+    EXPECT_LT(wide.jump_x, 0);
 }
 
 }  // namespace

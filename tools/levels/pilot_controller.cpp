@@ -202,7 +202,9 @@ bool Controller::step_done(const Step& s, Want& w) {
             w.x = 0;
             return false;
         case Step::Onto: {
-            if (p->onplatform() == 2 && !p->inwater()) return true;
+            // On it, not merely passing its box on the way up (the jump
+            // would carry on past it).
+            if (p->onplatform() == 2 && !p->inwater() && p->yspeed >= 0) return true;
             std::shared_ptr<game::typ_misc> best;
             float best_d = 1e9f;
             for (const auto& m : *game::typ_misc::list)

@@ -94,12 +94,10 @@ void Controller::navigate(float tx, float ty, bool walk, Want& w) {
             if (!safe_drop) {
                 // Take off in the middle of the frames that get across, as a
                 // careful player does: a late key still clears the gap.
-                if (land < 8 * kCell) {
-                    takeoff_.use(game::map.get());
-                    const TakeOff::Choice c = takeoff_.choose(p->x, p->y, dir, p->x + dir * land);
-                    if (c == TakeOff::Choice::Jump) w.jump = 2;
-                    if (c != TakeOff::Choice::Unknown) return;
-                }
+                takeoff_.use(game::map.get());
+                const TakeOff::Choice c = takeoff_.choose(p->x, p->y, dir, p->x + dir * edge);
+                if (c == TakeOff::Choice::Jump) w.jump = 2;
+                if (c != TakeOff::Choice::Unknown) return;
                 // Else a little before the edge; from its very brink for a
                 // wide gap. A hazard the body would touch (its centre entering
                 // the cell kills) wants the pibbit risen a few pixels first.

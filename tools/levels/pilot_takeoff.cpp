@@ -19,9 +19,27 @@ struct TakeOff::Model {
     explicit Model(const MappyMap& map)
         : cells(levels::CheckInputOf(map, 0, -1, "")), world(cells), mover(world, physics) {}
 
+    // The first ground beyond the edge toward dir, level with y, else up
+    // to three cells lower: where the pibbit would stand there.
+    std::optional<std::pair<float, float>> far_side(float edge_x, float y, int dir) const {
+        using levels::detail::kHazard;
+        using levels::detail::kSolidQuarter;
+        for (int down = 0; down <= 3; ++down) {
+            for (float a = 0; a < 8 * levels::detail::kCell; a += 4) {
+                const float fx = edge_x + static_cast<float>(dir) * a;
+                const float feet = y + 17 + static_cast<float>(down * levels::detail::kCell);
+                if (world.Collision(fx, feet, kSolidQuarter) && !world.Collision(fx, feet - 9, kHazard) &&
+                    !world.Collision(fx, feet, kHazard))
+                    return std::pair{fx, y + static_cast<float>(down * levels::detail::kCell)};
+            }
+        }
+        return std::nullopt;
+    }
+
     // A full jump from a running take-off at x with the direction held:
-    // whether it ends standing (or swimming) at least as far as far_x.
-    bool across(float x, float y, int dir, float far_x) const {
+    // whether it ends standing (or swimming) on the far side, as far as far_x
+    // and no lower than far_y.
+    bool across(float x, float y, int dir, float far_x, float far_y) const {
         Body b;
         b.x = x;
         b.y = y;
@@ -31,7 +49,7 @@ struct TakeOff::Model {
             mover.frame(b, dir, 0, true);
             if (world.below(b.y) || world.Collision(b.x, b.y, levels::detail::kHazard)) return false;
             if (mover.inwater(b) || (f > 0 && mover.standing(b)))
-                return static_cast<float>(dir) * (b.x - far_x) >= -14;  // the trailing foot on the far ground
+                return static_cast<float>(dir) * (b.x - far_x) >= -14 && b.y <= far_y + 1;  // the trailing foot on the far ground
         }
         return false;
     }
@@ -59,8 +77,11 @@ void TakeOff::use(const MappyMap* map) {
     model_ = map ? std::make_shared<Model>(*map) : nullptr;
 }
 
-TakeOff::Choice TakeOff::choose(float x, float y, int dir, float far_x) const {
+TakeOff::Choice TakeOff::choose(float x, float y, int dir, float edge_x) const {
     if (!model_) return Choice::Unknown;
+    const auto far = model_->far_side(edge_x, y, dir);
+    if (!far) return Choice::Unknown;
+    const auto [far_x, far_y] = *far;
     constexpr int kLook = 60;  // frames of running looked at either way
     const std::vector<float> ahead = model_->run(x, y, dir, kLook), behind = model_->run(x, y, -dir, kLook);
     auto at = [&](int k) -> std::optional<float> {
@@ -72,7 +93,7 @@ TakeOff::Choice TakeOff::choose(float x, float y, int dir, float far_x) const {
     };
     auto across = [&](int k) {
         const auto tx = at(k);
-        return tx && model_->across(*tx, y, dir, far_x);
+        return tx && model_->across(*tx, y, dir, far_x, far_y);
     };
     if (!across(0)) {
         // Not from here: the window lies ahead, or nowhere on this floor.

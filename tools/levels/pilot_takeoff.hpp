@@ -16,10 +16,11 @@ public:
     void use(const MappyMap* map);
 
     enum class Choice { Wait, Jump, Unknown };
-    // The pibbit standing at (x, y) runs toward dir; the ground beyond the
-    // gap starts at far_x. Jump now, wait, or Unknown when no take-off
-    // along this floor gets across.
-    Choice choose(float x, float y, int dir, float far_x) const;
+    // The pibbit standing at (x, y) runs toward dir; its floor ends at
+    // edge_x. Jump now, wait, or Unknown when there is no ground beyond
+    // (level or up to three cells lower) or no take-off along this floor
+    // gets onto it.
+    Choice choose(float x, float y, int dir, float edge_x) const;
 
 private:
     struct Model;

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/master.hpp"
 #include "kit/synth.hpp"
 
 namespace kit {
@@ -163,14 +164,17 @@ std::vector<float> render_sfx(const Sfx& sfx) {
         // equal-power blend from the overhang into the start
         out[i] = buf[n + i] * std::cos(t * M_PI / 2) + buf[i] * std::sin(t * M_PI / 2);
     }
-    if (!sfx.loop) {  // a short fade at the very end so a one-shot never stops on a step
-        std::size_t tail = std::min<std::size_t>(n, 220);
-        for (std::size_t i = 0; i < tail; ++i) out[n - 1 - i] *= double(i) / double(tail);
+    if (sfx.loop) {
+        double mean = 0;
+        for (double v : out) mean += v / double(n);
+        double peak = 1e-9;
+        for (double& v : out) peak = std::max(peak, std::fabs(v -= mean));
+        for (double& v : out) v *= kEffectPeak / peak;
+    } else {
+        master_one_shot(out, kEffectPeak);
     }
-    double peak = 1e-9;
-    for (double v : out) peak = std::max(peak, std::fabs(v));
     std::vector<float> samples(n);
-    for (std::size_t i = 0; i < n; ++i) samples[i] = float(out[i] / peak * 0.7 * sfx.gain);
+    for (std::size_t i = 0; i < n; ++i) samples[i] = float(out[i] * sfx.gain);
     return samples;
 }
 

@@ -38,8 +38,8 @@ std::string strip_comment(const std::string& line);
 // Parses the whole description file; throws std::runtime_error with the
 // line number on a mistake.
 std::vector<Sfx> parse_sfx(const std::string& text);
-// Mono samples at kRate, peak normalised to 0.7 x gain (room for the
-// overshoot lossy coding adds to sharp waves).
+// Mono samples at kRate, peak normalised to kEffectPeak x gain (see
+// kit/master.hpp); a one-shot fades in and out over a few milliseconds.
 std::vector<float> render_sfx(const Sfx& sfx);
 
 }  // namespace kit

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/master.hpp"
 #include "kit/sfx.hpp"
 #include "kit/synth.hpp"
 
@@ -444,14 +445,15 @@ std::vector<float> render_song(const Song& song) {
     rev.process(left.data(), right.data(), outl.data(), outr.data(), frames, song.reverb);
     rev.process(left.data(), right.data(), outl.data(), outr.data(), frames, song.reverb);
 
-    double peak = 1e-9;
-    for (std::size_t i = 0; i < frames; ++i) peak = std::max({peak, double(std::fabs(outl[i])), double(std::fabs(outr[i]))});
     std::vector<float> out(frames * 2);
-    const double g = 0.85 / peak;
     for (std::size_t i = 0; i < frames; ++i) {
-        out[2 * i] = float(outl[i] * g);
-        out[2 * i + 1] = float(outr[i] * g);
+        out[2 * i] = outl[i];
+        out[2 * i + 1] = outr[i];
     }
+    remove_loop_dc(out);
+    // The drum hits stand some 4 dB above the rest: the limiter takes them
+    // down so the song keeps its body within its share of the headroom.
+    limit_loop(out, kSongLimit, kSongPeak);
     return out;
 }
 

@@ -31,7 +31,9 @@ double Osc::step(double f) {
     case Wave::Sine: out = std::sin(2 * M_PI * t); break;
     case Wave::Saw: out = 2 * t - 1 - blep(t, dt); break;
     case Wave::Square: {
-        out = t < duty_ ? 1 : -1;
+        // Centred on its mean: a narrow pulse would otherwise carry an
+        // offset of 1 - 2 x duty, a thump wherever a note starts or stops.
+        out = (t < duty_ ? 1 : -1) + 1 - 2 * duty_;
         out += blep(t, dt);
         out -= blep(std::fmod(t + 1 - duty_, 1.0), dt);
         break;

@@ -1,0 +1,103 @@
+// The mix as a player hears it never reaches full scale: the platform's real
+// mixer (which adds the song and every effect at full gain) over the shipped
+// sounds, with a song and the three loudest effects peaking together, and
+// over the first level played by its stored keys at the default volumes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "content_set.hpp"
+#include "game/level_loop.hpp"
+#include "game/startup.hpp"
+#include "support/mixing_backend.hpp"
+#include "pilot_session.hpp"
+
+namespace content_test {
+namespace {
+
+using testing_support::FullScaleSamples;
+using testing_support::InstallMixing;
+using testing_support::MixingBackend;
+
+std::string sound(const std::string& name) { return game_dir() + "/media/sounds/" + name + ".ogg"; }
+plat::Sound load(const std::string& name, int flags = 0) {
+    return plat::LoadSound("media\\sounds\\" + name + ".ogg", flags);
+}
+
+int peak(const std::vector<int16_t>& samples) {
+    int m = 0;
+    for (int16_t s : samples) m = std::max(m, std::abs(int(s)));
+    return m;
+}
+
+// The three effects with the highest peaks.
+std::vector<std::string> loudest_effects() {
+    std::vector<std::pair<int, std::string>> by_peak;
+    for (const std::string& e : effects()) by_peak.push_back({peak(decode_ogg(sound(e)).samples), e});
+    std::sort(by_peak.rbegin(), by_peak.rend());
+    return {by_peak[0].second, by_peak[1].second, by_peak[2].second};
+}
+
+TEST(Mix, ASongWithTheThreeLoudestEffectsStaysBelowFullScale) {
+    const std::vector<std::string> loud = loudest_effects();
+    // Where the three together swing furthest each way (mono, so both channels).
+    std::vector<int> together;
+    for (const std::string& e : loud) {
+        const Pcm p = decode_ogg(sound(e));
+        ASSERT_EQ(p.channels, 1) << e;
+        together.resize(std::max(together.size(), p.samples.size()));
+        for (std::size_t i = 0; i < p.samples.size(); ++i) together[i] += p.samples[i];
+    }
+    const auto [low, high] = std::minmax_element(together.begin(), together.end());
+    for (int n : songs()) {
+        const std::string name = "music" + std::to_string(n);
+        SCOPED_TRACE(name + " with " + loud[0] + ", " + loud[1] + " and " + loud[2]);
+        // The song's own furthest swing, and the effects started so that
+        // their furthest swing the same way falls on it.
+        const Pcm song = decode_ogg(sound(name));
+        const auto far = std::max_element(song.samples.begin(), song.samples.end(),
+                                          [](int16_t a, int16_t b) { return std::abs(int(a)) < std::abs(int(b)); });
+        const int64_t song_at = (far - song.samples.begin()) / song.channels;
+        const int64_t effects_at = *far >= 0 ? high - together.begin() : low - together.begin();
+        const int64_t lead = (song_at - effects_at + int64_t(song.frames())) % int64_t(song.frames());
+
+        MixingBackend& mixer = InstallMixing({.root = game_dir(), .journal = false});
+        plat::PlaySound(load(name, 1));
+        mixer.mix(lead);
+        for (const std::string& e : loud) plat::PlaySound(load(e));
+        mixer.mix(int64_t(together.size()));
+        const std::vector<int16_t>& mix = mixer.samples();
+        ASSERT_EQ(mix.size(), std::size_t(2 * (lead + int64_t(together.size()))));
+        EXPECT_EQ(FullScaleSamples(mix), 0);
+        // The effects really landed on the song's peak.
+        EXPECT_GT(peak(mix), std::abs(int(*far)) + std::max(-*low, *high) / 2);
+    }
+}
+
+TEST(Mix, TheFirstLevelPlayedByItsKeysStaysBelowFullScale) {
+    const std::string sources = std::string(BRACKENWYN_SOURCE_DIR) + "/content/levels";
+    const std::string lvl = pilot::LevelSourceFile(sources, 1);
+    ASSERT_FALSE(lvl.empty());
+    const pilot::GameRoot root(game_dir());
+    MixingBackend& mixer = InstallMixing(pilot::RunConfig(root.path(), 60 * 60 * 2));
+    plat::GetJournal().enabled = true;
+    plat::GetJournal().keep_frames = false;
+    game::startup();
+    pilot::ScheduleKeys(mixer, pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys")), mixer.frames());
+    EXPECT_EQ(game::playlevel(1), 2);
+
+    // The run was heard: the song and the effects of jumps, shots and cages.
+    int effects_started = 0;
+    for (const plat::AudioEvent& e : plat::GetJournal().audio)
+        effects_started += e.op == "ResumeChannel" && e.path.find("music") == std::string::npos;
+    EXPECT_GE(effects_started, 8);
+    const std::vector<int16_t>& mix = mixer.samples();
+    EXPECT_GT(mix.size(), std::size_t(2 * 44100 * 12));
+    EXPECT_GT(peak(mix), 8000);
+    EXPECT_EQ(FullScaleSamples(mix), 0);
+}
+
+}  // namespace
+}  // namespace content_test
