@@ -811,7 +811,7 @@ Tile DrawBush(Theme theme, int open, int variant) {
         uint32_t main = L.leaf, dark = L.leaf_dark, light = L.leaf_light;
         if (theme == Theme::Skies) main = pal::white, dark = 0xb8cfe6, light = pal::white;
         auto mass = [&] {
-            BoxPath(cr, open, 5, 10);
+            BoxPath(cr, open, 5, 13);
             // a ragged edge of leaf clumps along the open sides
             const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
             auto lump = [&](double x, double y, double rr) {
@@ -828,13 +828,17 @@ Tile DrawBush(Theme theme, int open, int variant) {
         cairo_save(cr);
         mass();
         cairo_clip(cr);
-        Lumps(cr, variant, mix(dark, pal::ink, 0.35), main, light, 7);
-        // single leaves catching the light
+        Lumps(cr, variant, mix(dark, pal::ink, 0.2), main, mix(main, light, 0.45), 8);
+        // single leaves, some catching the light, some in shade
         Rng r(900 + variant);
-        for (int i = 0; i < 4; ++i) {
-            const double x = r.range(9, 23), y = r.range(8, 22);
-            ellipse(cr, x, y, 1.8, 1.1);
-            set(cr, i % 2 ? light : dark);
+        for (int i = 0; i < 9; ++i) {
+            const double x = r.range(4, 28), y = r.range(4, 28), turn = r.range(0, kPi);
+            cairo_save(cr);
+            cairo_translate(cr, x, y);
+            cairo_rotate(cr, turn);
+            ellipse(cr, 0, 0, 2.2, 1.1);
+            cairo_restore(cr);
+            set(cr, i % 3 ? light : dark);
             cairo_fill(cr);
         }
         // the crown darkens toward its underside
