@@ -94,7 +94,10 @@ void startup() {
     for (int& letter : currentaotearoa) letter = 0;
     for (std::string& item : menuoptions) item.clear();
     // 11
-    if (plat::FileType("config.dat") == 0)
+    // Defaults are written only where nothing is yet: a pipe or device named
+    // config.dat is read as an unreadable file (defaults, a line saying so),
+    // never written through.
+    if (plat::FileType("config.dat") == 0 && !plat::PathTaken("config.dat"))
         writeconfig();
     else
         readconfig();

@@ -1,5 +1,7 @@
 // Start-up: the settings before the display, the display mode, the state and
 // assets it leaves, and the orderly stop for missing files.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "content_fixture.hpp"
@@ -46,6 +48,18 @@ TEST_F(StartupTest, FirstStartWritesTheDefaultsThenOpensAWindow) {
     EXPECT_FALSE(backend->fullscreen());
     EXPECT_TRUE(backend->cursor_visible());
     EXPECT_EQ(backend->window_title(), "Brackenwyn");
+}
+
+// A pipe named config.dat would block a read and take a write meant for a
+// file: the game starts on its defaults, says so, and leaves the pipe alone.
+TEST_F(StartupTest, ASettingsPipeStartsOnTheDefaultsWithoutWritingToIt) {
+    ASSERT_EQ(::mkfifo((dir.path() / "config.dat").c_str(), 0600), 0);
+    startup();
+    EXPECT_EQ(eventindex("WriteFile", "config.dat"), -1);
+    EXPECT_TRUE(printed({"config.dat", "default"}));
+    EXPECT_EQ(volume_music, 10);
+    EXPECT_TRUE(backend->display_open());
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.path() / "config.dat"));
 }
 
 TEST_F(StartupTest, FullscreenSettingOpensFullScreenWithThePointerHidden) {

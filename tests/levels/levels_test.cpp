@@ -69,12 +69,7 @@ TEST_F(BuiltLevels, AllSixteenAreBuiltAndPassTheChecker) {
     // The levels are independent; check them side by side.
     std::vector<std::future<std::vector<std::string>>> results;
     for (const auto& in : inputs)
-        results.push_back(std::async(std::launch::async, [&in, &physics] {
-            // The rules of a person's timing and eyes are let through while
-            // the levels are reworked for them, as the build does.
-            std::vector<std::string> reworked;
-            return levels::CheckLevel(in, physics, nullptr, nullptr, &reworked);
-        }));
+        results.push_back(std::async(std::launch::async, [&in, &physics] { return levels::CheckLevel(in, physics); }));
     for (int n = 1; n <= 16; ++n) {
         const auto problems = results[n - 1].get();
         EXPECT_TRUE(problems.empty()) << "level " << n << ": " << (problems.empty() ? "" : problems[0]);

@@ -73,7 +73,7 @@ const Look& LookOf(Theme t) {
                             0x221e30,    0x2f6a5a,    0x1d4440,    0x52a08a,     pal::blue4, pal::yellow,
                             false,       false};
     static const Look skies{pal::white,  0xb8cfe6,    pal::white,  Cover::None, pal::white, 0xb8cfe6,  pal::white,
-                            0xd8cca8,    0xa89a78,    0xf0e6c8,    0xe0d2b0,    0xb0a080,  0xf6efd8,
+                            0xd8cca8,    0xa89a78,    0xf0e6c8,    0xd4bc8c,    0x8c7550,  0xf4ead2,
                             pal::blue3,  pal::blue2,  pal::blue4,  0x8fa6c8,    0x6f86a8,  0xd8cca8,
                             0xa89a78,    pal::green3, pal::green2, pal::green4, pal::yellow, pal::pink,
                             true,        true};

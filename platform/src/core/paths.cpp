@@ -89,4 +89,10 @@ int FileType(const std::string& path) {
     return 0;
 }
 
+bool PathTaken(const std::string& path) {
+    std::string resolved = ResolvePath(path);
+    struct stat st;
+    return !resolved.empty() && ::stat(resolved.c_str(), &st) == 0;
+}
+
 }  // namespace plat
