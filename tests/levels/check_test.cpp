@@ -285,12 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
                                                         "........................", ".P......................",
                                                         "########################", "########################"}),
                   false}),
-    [](const ::testing::TestParamInfo<Reachable>& info) {
-        std::string s = info.param.what;
-        for (char& c : s)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return s;
-    });
+    leveltest::NamedByWhat());
 
 TEST(Checker, ALiftCarriesThePibbitUpToAShelf) {
     auto p = Picture({"........................", "........................", "........................",
@@ -465,12 +460,7 @@ INSTANTIATE_TEST_SUITE_P(
         MarginCase{"an elevator over a shallow pit", PitUnderElevator(2), Rows(6, "........+.-.....+"), nullptr},
         MarginCase{"elevator ends six cells apart", LavaLake(), TwoElevators(3), "catching the elevator of fix.lvl:43:29"},
         MarginCase{"elevator ends four cells apart", LavaLake(), TwoElevators(1), nullptr}),
-    [](const ::testing::TestParamInfo<MarginCase>& info) {
-        std::string s = info.param.what;
-        for (char& c : s)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return s;
-    });
+    leveltest::NamedByWhat());
 
 TEST(Checker, WithMarginsApartThePlainRulesStillFail) {
     // A cage out of reach stays a problem; only the margin breach moves to its list.
@@ -632,12 +622,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "; it comes within 4 pixels of no landing's edge at the landing's height, and no jump with a 20-frame window boards it"},
         HumanCase{"an elevator beside an open landing", Shaft(false), "", ""},
         HumanCase{"a ferry flush with a low landing", Ferry(), "", ""}),
-    [](const ::testing::TestParamInfo<HumanCase>& info) {
-        std::string s = info.param.what;
-        for (char& c : s)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return s;
-    });
+    leveltest::NamedByWhat());
 
 TEST(Checker, TheTightestDeadlyJumpIsMeasured) {
     // The take-offs in a row of a jump over a bottomless pit shrink as it

@@ -1,6 +1,7 @@
 // Small level sources for the tests, written with the real legend.
 #pragma once
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,5 +65,17 @@ inline std::vector<std::string> Field(int w, int h) {
     rows[h - 1] = rows[h - 2] = std::string(w, '#');
     return rows;
 }
+
+// Names a parameterised case after its `what`: test names take letters,
+// digits and '_' only.
+struct NamedByWhat {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string s = info.param.what;
+        for (char& c : s)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return s;
+    }
+};
 
 }  // namespace leveltest

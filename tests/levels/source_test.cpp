@@ -115,12 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"name without glyphs", [](Text& t) { t.header["name"] = "Caf{e}"; }, "7:8", "'{' has no glyph"},
         Broken{"name too long", [](Text& t) { t.header["name"] = "A Very Long Name For Level Two"; }, "7:8",
                "fits the level-select screen with at most 28"}),
-    [](const ::testing::TestParamInfo<Broken>& info) {
-        std::string s = info.param.what;
-        for (char& c : s)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return s;
-    });
+    leveltest::NamedByWhat());
 
 TEST(LevelSource, HeaderAndSectionMistakes) {
     const std::string good_header =
