@@ -164,6 +164,7 @@ void BoxPath(cairo_t* cr, int open, double inset, double radius) {
     const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
     const double x0 = w ? inset : -8, x1 = e ? 32 - inset : 40;
     const double y0 = n ? inset : -8, y1 = s ? 32 - inset : 40;
+    radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});  // a cell open on both sides is round, never folded
     const double rnw = (n && w) ? radius : 0, rne = (n && e) ? radius : 0;
     const double rse = (s && e) ? radius : 0, rsw = (s && w) ? radius : 0;
     cairo_new_sub_path(cr);
@@ -805,46 +806,83 @@ Tile DrawFoliage(Theme theme, int variant) {
     });
 }
 
+// Leaves in overlapping clumps on a grid that repeats every cell, drawn from
+// the top down so each clump's shadowed underside laps over the one below.
+// The grid reaches one step past the cell, so clumps cross cell edges whole.
+struct LeafClump {
+    double x, y, r;
+};
+
+std::vector<LeafClump> LeafGrid() {
+    std::vector<LeafClump> clumps;
+    for (int j = -1; j <= 4; ++j)
+        for (int i = -1; i <= 4; ++i) {
+            const int wi = (i + 4) % 4, wj = (j + 4) % 4;
+            Rng r(11 + wi * 4 + wj);
+            clumps.push_back({i * 8.0 + 4 + (wj % 2 ? 4 : 0) + r.range(-1.5, 1.5), j * 8.0 + 4 + r.range(-1.5, 1.5),
+                              r.range(5.5, 7)});
+        }
+    return clumps;
+}
+
 Tile DrawBush(Theme theme, int open, int variant) {
     const Look& L = LookOf(theme);
     return Render([&](cairo_t* cr) {
         uint32_t main = L.leaf, dark = L.leaf_dark, light = L.leaf_light;
         if (theme == Theme::Skies) main = pal::white, dark = 0xb8cfe6, light = pal::white;
+        const std::vector<LeafClump> clumps = LeafGrid();
+        // The crown's edge is the clumps nearest the open sides, bulging out of
+        // a core rounded wherever two open sides meet.
+        std::vector<LeafClump> rim;
+        BoxPath(cr, open, 9, 14);
+        for (const LeafClump& c : clumps)
+            if (cairo_in_fill(cr, c.x, c.y)) rim.push_back(c);
+        cairo_new_path(cr);
         auto mass = [&] {
-            BoxPath(cr, open, 5, 13);
-            // a ragged edge of leaf clumps along the open sides
-            const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
-            auto lump = [&](double x, double y, double rr) {
+            BoxPath(cr, open, 8, 14);
+            for (const LeafClump& c : rim) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, x, y, rr, 0, 2 * kPi);
-            };
-            Rng r(400 + variant * 7 + open);
-            if (n) for (double x : {5.0, 16.0, 27.0}) lump(x + r.range(-1.5, 1.5), r.range(8, 10), r.range(5, 6.5));
-            if (s) for (double x : {7.0, 22.0}) lump(x + r.range(-2, 2), r.range(22, 24), r.range(5, 6.5));
-            if (w) for (double y : {8.0, 22.0}) lump(r.range(8, 10), y + r.range(-2, 2), r.range(5, 6.5));
-            if (e) for (double y : {9.0, 23.0}) lump(r.range(22, 24), y + r.range(-2, 2), r.range(5, 6.5));
+                cairo_arc(cr, c.x, c.y, c.r, 0, 2 * kPi);
+            }
         };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         InkThenFill(cr, mass, dark, 1.5);
         cairo_save(cr);
         mass();
         cairo_clip(cr);
-        Lumps(cr, variant, mix(dark, pal::ink, 0.2), main, mix(main, light, 0.45), 8);
-        // single leaves, some catching the light, some in shade
+        const uint32_t shade = mix(dark, pal::ink, 0.2), lit = mix(main, light, 0.6);
+        for (const LeafClump& c : clumps) {
+            // clumps differ a little in tone, the same wherever they fall
+            const uint32_t body = mix(main, dark, 0.3 * std::fabs(std::sin(c.x * 1.7 + c.y * 0.9)));
+            circle(cr, c.x + 0.8, c.y + 1.8, c.r);
+            set(cr, shade);
+            cairo_fill(cr);
+            circle(cr, c.x, c.y, c.r);
+            set(cr, body);
+            cairo_fill(cr);
+            circle(cr, c.x - c.r * 0.25, c.y - c.r * 0.3, c.r * 0.62);
+            set(cr, lit);
+            cairo_fill(cr);
+            circle(cr, c.x + c.r * 0.05, c.y, c.r * 0.62);
+            set(cr, body);
+            cairo_fill(cr);
+        }
+        // a few leaves catching the light, different in every variant
         Rng r(900 + variant);
-        for (int i = 0; i < 9; ++i) {
-            const double x = r.range(4, 28), y = r.range(4, 28), turn = r.range(0, kPi);
+        for (int i = 0; i < 3; ++i) {
+            const double x = r.range(5, 27), y = r.range(5, 27), turn = r.range(0, kPi);
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, turn);
-            ellipse(cr, 0, 0, 2.2, 1.1);
+            ellipse(cr, 0, 0, 2.0, 1.0);
             cairo_restore(cr);
-            set(cr, i % 3 ? light : dark);
+            set(cr, lit);
             cairo_fill(cr);
         }
         // the crown darkens toward its underside
         if (open & kOpenS) {
-            cairo_rectangle(cr, -2, 20, 36, 14);
-            set(cr, pal::ink, 0.22);
+            cairo_rectangle(cr, -2, 18, 36, 16);
+            set(cr, pal::ink, 0.2);
             cairo_fill(cr);
         }
         cairo_restore(cr);
