@@ -179,6 +179,11 @@ void save(const std::string& path, const Distance& d, const Painter& paint) {
 // the map. base: the row of the layer's horizon.
 Distance far(uint32_t haze, uint32_t depth, double base) { return {haze, 0.45, depth, base + 60, base + 300, 0.55}; }
 Distance near(uint32_t haze, uint32_t depth, double base) { return {haze, 0.28, depth, base + 20, base + 260, 0.85}; }
+// A front layer whose ground could be mistaken for the map's: more haze, and
+// it falls into the depth within a few rows of its crest.
+Distance nearer_than_usual(uint32_t haze, uint32_t depth, double base, double amount) {
+    return {haze, amount, depth, base, base + 150, 0.9};
+}
 
 // ---- themes ----------------------------------------------------------------------
 
@@ -235,17 +240,21 @@ void forest(const std::string& dir, int n) {
             wrap(cr, x, [&](cairo_t* c, double xx) { pine(c, xx, g(xx) + 20, h, 0x3f6c4e, 0x2f5840, 0); });
         }
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 150), [](cairo_t* cr) {
+    // The round crowns stand where the pibbit climbs; hazed further than the
+    // other themes' front layers so they never pass for a canopy to land on.
+    save(dir + "/fg" + std::to_string(n) + ".png", nearer_than_usual(haze, depth, 150, 0.5), [](cairo_t* cr) {
         Ridge g = ridge(150, 51, {{2, 18}, {4, 10}, {10, 4}});
         Rng r(52);
         for (int i = 0; i < 6; ++i) {
             double x = r.range(0, W) , w = r.range(28, 46);
             wrap(cr, x, [&](cairo_t* c, double xx) {
                 rrect(c, xx - w / 2, 40, w, g(xx), 6);
-                fill_line(c, pal::brown2, pal::brown1, 3);
+                fill_line(c, pal::brown2, pal::brown1, 2);
                 for (int k = 0; k < 5; ++k) seg(c, xx - w / 4 + k * 3, 20 + k * 40, xx - w / 4 + k * 3, 50 + k * 40, pal::brown1, 2);
                 blob(c, {{xx - 70, 50}, {xx - 40, 12}, {xx + 40, 10}, {xx + 70, 50}, {xx + 20, 80}, {xx - 30, 80}});
-                fill_line(c, pal::green2, pal::green1, 3);
+                fill_vgrad(c, 10, pal::green3, 80, pal::green2);
+                blob(c, {{xx - 70, 50}, {xx - 40, 12}, {xx + 40, 10}, {xx + 70, 50}, {xx + 20, 80}, {xx - 30, 80}});
+                stroke(c, pal::green2, 2);
             });
         }
         fill_ground(cr, g, pal::green2, pal::green1, pal::green1, 3);
@@ -352,9 +361,11 @@ void lake(const std::string& dir, int n) {
             wrap(cr, x, [&](cairo_t* c, double xx) { seg(c, xx, y, xx + 30, y, pal::blue4, 1.5); });
         }
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 150), [](cairo_t* cr) {
+    // The far shore: pale sand would pass for a beach beside the water, so
+    // it lies in shade and sinks toward the lake within a few rows.
+    save(dir + "/fg" + std::to_string(n) + ".png", nearer_than_usual(haze, depth, 150, 0.4), [](cairo_t* cr) {
         Ridge g = ridge(150, 91, {{2, 16}, {5, 8}});
-        fill_ground(cr, g, pal::cream, 0xb39a6a, pal::brown2, 3);
+        fill_ground(cr, g, 0xd6c8a0, 0x8a8468, 0x9a8058, 3);
         Rng r(92);
         for (int i = 0; i < 22; ++i) {
             double x = r.range(0, W), h = r.range(40, 90);
@@ -394,14 +405,16 @@ void mountains(const std::string& dir, int n) {
         set(cr, pal::white, 0.9);
         cairo_fill(cr);
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 140), [](cairo_t* cr) {
+    // A snowfield reads as ground: it lies in blue shade, only its crest in
+    // light, and drops into the valley's depth within a few rows.
+    save(dir + "/fg" + std::to_string(n) + ".png", nearer_than_usual(haze, depth, 140, 0.4), [](cairo_t* cr) {
         Ridge g = ridge(140, 111, {{2, 22}, {4, 12}, {9, 4}});
-        fill_ground(cr, g, pal::white, 0xb8c7d8, pal::grey2, 3);
+        fill_ground(cr, g, 0xdce6f0, 0x8296b4, 0xa4b4c8, 3);
         Rng r(112);
         for (int i = 0; i < 18; ++i) {
             double x = r.range(0, W), h = r.range(60, 110);
             wrap(cr, x, [&](cairo_t* c, double xx) {
-                pine(c, xx, g(xx) + 10, h, pal::green1, pal::ink, 2);
+                pine(c, xx, g(xx) + 10, h, pal::green1, 0x1a3a36, 2);
                 // snow on the branches
                 poly(c, {{xx - h * 0.12, xx * 0 + g(xx) + 10 - h * 0.72}, {xx, g(xx) + 10 - h}, {xx + h * 0.12, g(xx) + 10 - h * 0.72}});
                 set(c, pal::white);

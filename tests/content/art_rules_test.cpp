@@ -244,6 +244,38 @@ TEST_F(Art, BackdropLayersRepeatWithoutASeam) {
     }
 }
 
+// Under a pit the player sees the layers behind the map, some rows below
+// their crest. There they must not pass for ground to land on: a pale
+// expanse (snow, sand) reads as a slope or a beach. Between 60 and 140 rows
+// under each column's crest at most 40% of a layer may be lighter than
+// luminance 170. The skies are exempt: their layers are cloud, the sky's own.
+TEST_F(Art, LayersBehindTheMapDarkenBelowTheirCrest) {
+    constexpr int kSkies = 8;
+    for (int t : themes()) {
+        if (t == kSkies) continue;
+        for (const std::string f : {"mg", "fg"}) {
+            const std::string name = f + std::to_string(t);
+            plat::Image img = plat::LoadImage("media\\backdrops\\" + name + ".png");
+            ASSERT_NE(img, nullptr) << name;
+            long seen = 0, pale = 0;
+            for (int x = 0; x < 640; x += 2) {
+                int crest = 0;
+                while (crest < 480 && alpha(pixel(img, 0, x, crest)) < 128) ++crest;
+                for (int y = crest + 60; y < std::min(480, crest + 140); ++y) {
+                    const uint32_t p = pixel(img, 0, x, y);
+                    if (alpha(p) < 128) continue;
+                    const double lum = 0.299 * ((p >> 16) & 255) + 0.587 * ((p >> 8) & 255) + 0.114 * (p & 255);
+                    ++seen;
+                    pale += lum > 170;
+                }
+            }
+            ASSERT_GT(seen, 0) << name;
+            EXPECT_LE(double(pale) / double(seen), 0.40) << name << ": " << pale << " of " << seen
+                                                         << " pixels under the crest are pale";
+        }
+    }
+}
+
 // Glyphs are white so a colour can tint them, sit in the left part of their
 // cell (the advance), and the capitals are centred in height.
 TEST_F(Art, FontGlyphsAreWhiteLeftAlignedAndCentred) {

@@ -2,6 +2,7 @@
 // mixer (which adds the song and every effect at full gain) over the shipped
 // sounds, with a song and the three loudest effects peaking together, and
 // over the first level played by its stored keys at the default volumes.
+// Songs start and loop without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,6 +74,43 @@ TEST(Mix, ASongWithTheThreeLoudestEffectsStaysBelowFullScale) {
         EXPECT_EQ(FullScaleSamples(mix), 0);
         // The effects really landed on the song's peak.
         EXPECT_GT(peak(mix), std::abs(int(*far)) + std::max(-*low, *high) / 2);
+    }
+}
+
+// In interleaved stereo: the larger change of the two channels from frame
+// at - 1 to frame at, and the mean change from frame to frame over [0, end).
+int step_at(const std::vector<int16_t>& mix, std::size_t at) {
+    return std::max(std::abs(mix[2 * at] - mix[2 * at - 2]), std::abs(mix[2 * at + 1] - mix[2 * at - 1]));
+}
+double mean_step(const std::vector<int16_t>& mix, std::size_t end) {
+    int64_t sum = 0;
+    for (std::size_t i = 2; i < 2 * end; ++i) sum += std::abs(mix[i] - mix[i - 2]);
+    return double(sum) / double(2 * (end - 1));
+}
+
+// A step from silence to a song's first frame, or from its last frame back
+// to its first, that is larger than the song's ordinary moves stands out as
+// a click. The bound is the song's mean step between neighbouring frames;
+// the songs as rendered stay within about half of it at the seam and a
+// third at the start.
+TEST(Mix, EverySongStartsFromSilenceAndLoopsWithoutAStep) {
+    for (int n : songs()) {
+        const std::string name = "music" + std::to_string(n);
+        SCOPED_TRACE(name);
+        MixingBackend& mixer = InstallMixing({.root = game_dir(), .journal = false});
+        const std::size_t frames = decode_ogg(sound(name)).frames();
+        ASSERT_GT(frames, 2u);
+        plat::PlaySound(load(name, 1));
+        mixer.mix(int64_t(frames) + 1);  // once round the loop and on into its start again
+        const std::vector<int16_t>& mix = mixer.samples();
+        ASSERT_EQ(mix.size(), 2 * (frames + 1));
+        // The mixer wrapped the loop: it plays the first frame again.
+        ASSERT_EQ(mix[2 * frames], mix[0]);
+        ASSERT_EQ(mix[2 * frames + 1], mix[1]);
+        const double typical = mean_step(mix, frames);
+        // Before the song the device heard silence.
+        EXPECT_LE(std::max(std::abs(int(mix[0])), std::abs(int(mix[1]))), typical) << "the start";
+        EXPECT_LE(step_at(mix, frames), typical) << "the seam";
     }
 }
 

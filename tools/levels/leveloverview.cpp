@@ -183,7 +183,9 @@ int main(int argc, char** argv) {
                 plat::SetAlpha(1);
                 plat::Cls();
                 const plat::Image bg = plat::LoadImage("media\\backdrops\\bg" + row.at("bg") + ".png");
-                const plat::Image mg = plat::LoadImage("media\\backdrops\\mg" + row.at("mg") + ".png");
+                // a level without a middle layer says -1
+                const bool has_mg = std::atoi(row.at("mg").c_str()) >= 0;
+                const plat::Image mg = has_mg ? plat::LoadImage("media\\backdrops\\mg" + row.at("mg") + ".png") : nullptr;
                 for (int y = 0; y < height; y += 480)
                     for (int x = 0; x < width; x += 640) {
                         if (bg) plat::DrawImage(bg, static_cast<float>(x), static_cast<float>(y));

@@ -164,6 +164,7 @@ void BoxPath(cairo_t* cr, int open, double inset, double radius) {
     const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
     const double x0 = w ? inset : -8, x1 = e ? 32 - inset : 40;
     const double y0 = n ? inset : -8, y1 = s ? 32 - inset : 40;
+    radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});  // a cell open on both sides is round, never folded
     const double rnw = (n && w) ? radius : 0, rne = (n && e) ? radius : 0;
     const double rse = (s && e) ? radius : 0, rsw = (s && w) ? radius : 0;
     cairo_new_sub_path(cr);
@@ -291,30 +292,46 @@ void IceTexture(cairo_t* cr, int variant) {
     cairo_fill(cr);
 }
 
-// Round lumps (cloud puffs, clumps of leaves) each with a shadow below and a
-// highlight above. The lumps on the corners and the middles of the edges are
-// the same in every cell, so neighbours join up; a variant adds its own in
-// the middle, clear of the edges, so no two rows of cells look alike.
-void Lumps(cairo_t* cr, int variant, uint32_t shadow, uint32_t body, uint32_t light, double size) {
-    struct Lump {
-        double x, y, r;
-    };
-    std::vector<Lump> lumps = {{0, 0, size},          {32, 0, size},         {0, 32, size},
-                               {32, 32, size},        {16, 1, size * 0.85},  {16, 33, size * 0.85},
-                               {-1, 16, size * 0.85}, {31, 16, size * 0.85}};
-    Rng r(60 + variant);
-    for (int i = 0; i < 3; ++i) lumps.push_back({r.range(10, 22), r.range(9, 21), size * r.range(0.55, 0.8)});
-    for (const Lump& l : lumps) {
-        circle(cr, l.x + 1.2, l.y + 2.4, l.r);
-        set(cr, shadow);
+// Round clumps (cloud billows, bunches of leaves) on a grid that repeats
+// every cell, `per_cell` to a side, every other row shifted half a step. The
+// grid reaches one step past the cell, so clumps cross cell edges whole and
+// neighbours meet without a seam.
+struct Clump {
+    double x, y, r;
+};
+
+std::vector<Clump> ClumpGrid(int per_cell, double rmin, double rmax, uint32_t seed) {
+    const double step = double(kTile) / per_cell;
+    std::vector<Clump> clumps;
+    for (int j = -1; j <= per_cell; ++j)
+        for (int i = -1; i <= per_cell; ++i) {
+            const int wi = (i + per_cell) % per_cell, wj = (j + per_cell) % per_cell;
+            Rng r(seed + wi * 16 + wj);
+            const double jitter = step * 0.18;
+            clumps.push_back({(i + 0.5 + (wj % 2 ? 0.5 : 0)) * step + r.range(-jitter, jitter),
+                              (j + 0.5) * step + r.range(-jitter, jitter), r.range(rmin, rmax)});
+        }
+    return clumps;
+}
+
+// Paints the clumps from the top down, so each one's shaded underside laps
+// over the one below; lit on their upper left. Clumps differ a little in
+// tone, the same wherever they fall.
+void PaintClumps(cairo_t* cr, const std::vector<Clump>& clumps, uint32_t shade, uint32_t body, uint32_t lit,
+                 uint32_t tone) {
+    for (const Clump& c : clumps) {
+        const uint32_t own = mix(body, tone, 0.3 * std::fabs(std::sin(c.x * 1.7 + c.y * 0.9)));
+        circle(cr, c.x + 0.8, c.y + 1.8, c.r);
+        set(cr, shade);
         cairo_fill(cr);
-    }
-    for (const Lump& l : lumps) {
-        circle(cr, l.x, l.y, l.r);
-        set(cr, body);
+        circle(cr, c.x, c.y, c.r);
+        set(cr, own);
         cairo_fill(cr);
-        circle(cr, l.x - l.r * 0.3, l.y - l.r * 0.35, l.r * 0.42);
-        set(cr, light);
+        circle(cr, c.x - c.r * 0.25, c.y - c.r * 0.3, c.r * 0.62);
+        set(cr, lit);
+        cairo_fill(cr);
+        circle(cr, c.x + c.r * 0.05, c.y, c.r * 0.62);
+        set(cr, own);
         cairo_fill(cr);
     }
 }
@@ -449,7 +466,7 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
         cairo_clip(cr);
         if (cloud) {
             // billows of white over a cool shade, bluer toward an open underside
-            Lumps(cr, variant, 0xd3dfee, 0xf4f7fb, 0xfbfcfe, 10);
+            PaintClumps(cr, ClumpGrid(2, 9, 11.5, 31), 0xc9d7ea, 0xf4f7fb, 0xffffff, 0xdfe8f3);
             if (open & kOpenS) {
                 ellipse(cr, 16, 36, 24, 11);
                 set(cr, dark, 0.7);
@@ -810,41 +827,44 @@ Tile DrawBush(Theme theme, int open, int variant) {
     return Render([&](cairo_t* cr) {
         uint32_t main = L.leaf, dark = L.leaf_dark, light = L.leaf_light;
         if (theme == Theme::Skies) main = pal::white, dark = 0xb8cfe6, light = pal::white;
+        const std::vector<Clump> clumps = ClumpGrid(4, 5.5, 7, 11);
+        // The crown's edge is the clumps nearest the open sides, bulging out of
+        // a core rounded wherever two open sides meet.
+        std::vector<Clump> rim;
+        BoxPath(cr, open, 9, 14);
+        for (const Clump& c : clumps)
+            if (cairo_in_fill(cr, c.x, c.y)) rim.push_back(c);
+        cairo_new_path(cr);
         auto mass = [&] {
-            BoxPath(cr, open, 5, 13);
-            // a ragged edge of leaf clumps along the open sides
-            const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
-            auto lump = [&](double x, double y, double rr) {
+            BoxPath(cr, open, 8, 14);
+            for (const Clump& c : rim) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, x, y, rr, 0, 2 * kPi);
-            };
-            Rng r(400 + variant * 7 + open);
-            if (n) for (double x : {5.0, 16.0, 27.0}) lump(x + r.range(-1.5, 1.5), r.range(8, 10), r.range(5, 6.5));
-            if (s) for (double x : {7.0, 22.0}) lump(x + r.range(-2, 2), r.range(22, 24), r.range(5, 6.5));
-            if (w) for (double y : {8.0, 22.0}) lump(r.range(8, 10), y + r.range(-2, 2), r.range(5, 6.5));
-            if (e) for (double y : {9.0, 23.0}) lump(r.range(22, 24), y + r.range(-2, 2), r.range(5, 6.5));
+                cairo_arc(cr, c.x, c.y, c.r, 0, 2 * kPi);
+            }
         };
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         InkThenFill(cr, mass, dark, 1.5);
         cairo_save(cr);
         mass();
         cairo_clip(cr);
-        Lumps(cr, variant, mix(dark, pal::ink, 0.2), main, mix(main, light, 0.45), 8);
-        // single leaves, some catching the light, some in shade
+        const uint32_t shade = mix(dark, pal::ink, 0.2), lit = mix(main, light, 0.6);
+        PaintClumps(cr, clumps, shade, main, lit, dark);
+        // a few leaves catching the light, different in every variant
         Rng r(900 + variant);
-        for (int i = 0; i < 9; ++i) {
-            const double x = r.range(4, 28), y = r.range(4, 28), turn = r.range(0, kPi);
+        for (int i = 0; i < 3; ++i) {
+            const double x = r.range(5, 27), y = r.range(5, 27), turn = r.range(0, kPi);
             cairo_save(cr);
             cairo_translate(cr, x, y);
             cairo_rotate(cr, turn);
-            ellipse(cr, 0, 0, 2.2, 1.1);
+            ellipse(cr, 0, 0, 2.0, 1.0);
             cairo_restore(cr);
-            set(cr, i % 3 ? light : dark);
+            set(cr, lit);
             cairo_fill(cr);
         }
         // the crown darkens toward its underside
         if (open & kOpenS) {
-            cairo_rectangle(cr, -2, 20, 36, 14);
-            set(cr, pal::ink, 0.22);
+            cairo_rectangle(cr, -2, 18, 36, 16);
+            set(cr, pal::ink, 0.2);
             cairo_fill(cr);
         }
         cairo_restore(cr);

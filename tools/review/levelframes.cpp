@@ -4,7 +4,9 @@
 // the screens around play (title, level map, options, pause, "Continue?",
 // game over, ending) into <out>/screens.png.
 //
-//   levelframes <game folder> <level sources> <output folder> <label font.ttf> [level ...]
+//   levelframes <game folder> <level sources> <output folder> <label font.ttf> [--whole] [level ...]
+//
+// --whole keeps the frames at their full size, for a close look at a few levels.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +38,7 @@ constexpr int64_t kMaxFrames = 60 * 60 * 8;  // far beyond any stored run
 
 struct Paths {
     std::string game, sources, out, font;
+    bool whole = false;
 };
 
 // A fresh start-up of the game from a private root with default settings,
@@ -75,7 +78,7 @@ int LevelSheet(const Paths& paths, int level) {
     plat::HeadlessBackend& backend = StartGame(root);
     const int64_t start = backend.frames();
     pilot::ScheduleKeys(backend, pilot::ReadKeyScript(keys_file), start);
-    review::FrameSheet sheet(2, 6);
+    review::FrameSheet sheet = paths.whole ? review::FrameSheet(1, 3) : review::FrameSheet(2, 6);
     backend.on_present = [&](int64_t f) {
         if ((f - start) % kEvery == 0) sheet.add(backend.last_frame(), Seconds(f - start));
     };
@@ -166,12 +169,15 @@ bool RunInChildren(const std::vector<std::function<int()>>& work, int jobs) {
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: levelframes <game folder> <level sources> <output folder> <label font.ttf> [level ...]\n");
+        std::fprintf(stderr, "usage: levelframes <game folder> <level sources> <output folder> <label font.ttf> [--whole] [level ...]\n");
         return 2;
     }
-    const Paths paths{argv[1], argv[2], argv[3], argv[4]};
+    Paths paths{argv[1], argv[2], argv[3], argv[4]};
     std::vector<int> levels;
-    for (int i = 5; i < argc; ++i) levels.push_back(std::atoi(argv[i]));
+    for (int i = 5; i < argc; ++i) {
+        if (std::string(argv[i]) == "--whole") paths.whole = true;
+        else levels.push_back(std::atoi(argv[i]));
+    }
     if (levels.empty())
         for (int n = 1; n <= 16; ++n) levels.push_back(n);
     std::vector<std::function<int()>> work;

@@ -26,20 +26,29 @@ constexpr int32_t kUnityGain = 65536;
 // thread never allocates.
 constexpr int kChunkFrames = 512;
 
-// Adds the channel's next `frames` frames into acc (stereo, gain-scaled)
-// and moves it on; a sound that ends wraps when it loops, else the channel
-// is done and the rest of the chunk gets nothing from it.
-void MixChannel(ChannelData& ch, int64_t* acc, int frames) {
-    const SoundData& s = *ch.sound;
-    const int64_t gain = MixGain(ch.volume);
+// Adds up to `frames` frames of `s` from `pos` into acc (stereo, at
+// gain / 65536) and moves pos on; a sound that ends wraps when it loops.
+// With a fade, only *fade more frames sound, the gain falling in a
+// straight line to nothing over kStopFadeFrames. Returns false once the
+// sound (or the fade) has ended; the rest of the chunk gets nothing from it.
+bool MixFrom(const SoundData& s, int64_t& pos, int64_t gain, int64_t* fade, int64_t* acc, int frames) {
     int offset = 0;
-    while (offset < frames && ch.state == ChannelData::kPlaying) {
-        const int64_t take = std::min<int64_t>(frames - offset, s.frames - ch.pos);
+    while (offset < frames) {
+        int64_t take = std::min<int64_t>(frames - offset, s.frames - pos);
+        if (fade) take = std::min(take, *fade);
         if (gain != 0) {
-            s.wait_samples(ch.pos + take);
-            const int16_t* src = s.sample_data() + ch.pos * s.channels;
+            s.wait_samples(pos + take);
+            const int16_t* src = s.sample_data() + pos * s.channels;
             int64_t* dst = acc + 2 * offset;
-            if (s.channels == 2) {
+            const int64_t right = s.channels == 2 ? 1 : 0;  // offset of the right side's sample
+            if (fade) {
+                for (int64_t i = 0; i < take; ++i) {
+                    const int16_t* frame = src + i * s.channels;
+                    const int64_t g = gain * (*fade - i);
+                    dst[2 * i] += frame[0] * g / CoreMixer::kStopFadeFrames;
+                    dst[2 * i + 1] += frame[right] * g / CoreMixer::kStopFadeFrames;
+                }
+            } else if (s.channels == 2) {
                 for (int64_t i = 0; i < take; ++i) {
                     dst[2 * i] += src[2 * i] * gain;
                     dst[2 * i + 1] += src[2 * i + 1] * gain;
@@ -53,16 +62,17 @@ void MixChannel(ChannelData& ch, int64_t* acc, int frames) {
             }
         }
         offset += static_cast<int>(take);
-        ch.pos += take;
-        if (ch.pos >= s.frames) {
-            if (s.loop) {
-                ch.pos = 0;
-            } else {
-                ch.pos = s.frames;
-                ch.state = ChannelData::kDone;
-            }
+        pos += take;
+        if (fade) {
+            *fade -= take;
+            if (*fade == 0) return false;
+        }
+        if (pos >= s.frames) {
+            if (!s.loop) return false;
+            pos = 0;
         }
     }
+    return true;
 }
 
 int16_t Saturate(int64_t acc) {
@@ -110,8 +120,15 @@ void CoreMixer::render(int16_t* out, int frames) {
     while (done < frames) {
         const int n = std::min(kChunkFrames, frames - done);
         std::fill(acc, acc + 2 * n, int64_t{0});
-        for (const Channel& ch : mix_)
-            if (ch->state == ChannelData::kPlaying) MixChannel(*ch, acc, n);
+        for (const Channel& ch : mix_) {
+            if (ch->state != ChannelData::kPlaying) continue;
+            if (!MixFrom(*ch->sound, ch->pos, MixGain(ch->volume), nullptr, acc, n)) {
+                ch->pos = ch->sound->frames;
+                ch->state = ChannelData::kDone;
+            }
+        }
+        for (Fade& f : fading_)
+            if (f.left > 0 && !MixFrom(*f.channel->sound, f.pos, MixGain(f.channel->volume), &f.left, acc, n)) f.left = 0;
         for (int i = 0; i < 2 * n; ++i) out[2 * done + i] = Saturate(acc[i]);
         done += n;
     }
@@ -132,6 +149,7 @@ void CoreMixer::advance(int64_t frames) {
             ch->pos += frames;
         }
     }
+    for (Fade& f : fading_) f.left = std::max<int64_t>(0, f.left - frames);
     frames_mixed_ += frames;
 }
 
@@ -143,17 +161,20 @@ void CoreMixer::start(const Channel& channel) {
 
 void CoreMixer::stop(const Channel& channel) {
     if (!channel) return;
+    if (channel->state == ChannelData::kPlaying) fading_.push_back({channel, channel->pos, kStopFadeFrames});
     channel->state = ChannelData::kDone;
     sweep();
 }
 
 void CoreMixer::sweep() {
     std::erase_if(mix_, [](const Channel& ch) { return ch->state == ChannelData::kDone; });
+    std::erase_if(fading_, [](const Fade& f) { return f.left == 0; });
 }
 
 void CoreMixer::clear() {
     for (const Channel& ch : mix_) ch->state = ChannelData::kDone;
     mix_.clear();
+    fading_.clear();
 }
 
 }  // namespace plat::detail

@@ -77,17 +77,27 @@ public:
     // Puts a cued channel in the mix; a channel already playing or done is
     // left as it is.
     void start(const Channel& channel);
-    // Ends a channel for good.
+    // Ends a channel for good. One that was playing is not cut off where it
+    // stands (a step to silence clicks) but fades out over kStopFadeFrames.
     void stop(const Channel& channel);
-    // Drops channels that finished from the mix list.
+    // Drops channels that finished, and fades that ran out, from the mix.
     void sweep();
     void clear();
 
     std::size_t live_channels() const { return mix_.size(); }
     int64_t frames_mixed() const { return frames_mixed_; }
 
+    static constexpr int64_t kStopFadeFrames = kMixerRate / 100;
+
 private:
+    // A stopped channel's last frames: it counts as done at once.
+    struct Fade {
+        Channel channel;
+        int64_t pos;   // next frame of its sound
+        int64_t left;  // frames still to sound, 0 once ended
+    };
     std::vector<Channel> mix_;
+    std::vector<Fade> fading_;
     int64_t frames_mixed_ = 0;
 };
 

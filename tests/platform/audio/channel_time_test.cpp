@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_probe.hpp"
+#include "core/mixer.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -51,6 +52,7 @@ TEST(ChannelTime, CuedChannelWaitsForItsResume) {
     EXPECT_EQ(plat::ChannelPlaying(ch), 0);
 }
 
+// It counts as stopped at once; it is heard no longer than its fade-out.
 TEST(ChannelTime, StopEndsAChannelAtOnceAndForGood) {
     ScratchDir dir;
     dir.write("song.ogg", OggToneBytes({.frames = 4410}));
@@ -62,6 +64,7 @@ TEST(ChannelTime, StopEndsAChannelAtOnceAndForGood) {
     EXPECT_EQ(plat::ChannelPlaying(song), 0);
     plat::ResumeChannel(song);
     EXPECT_EQ(plat::ChannelPlaying(song), 0);
+    hb.render(int(plat::detail::CoreMixer::kStopFadeFrames));
     for (int16_t v : hb.render(2000)) ASSERT_EQ(v, 0);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "audio_probe.hpp"
+#include "core/mixer.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -94,10 +95,12 @@ TEST(DecodeAhead, SoundsDroppedWhileTheyDecodeAreHarmless) {
         ASSERT_NE(s, nullptr);
         if (i % 3 == 0) plat::StopChannel(plat::PlaySound(s));
     }
+    // The stopped ones fade out, reading their samples as they decode.
+    auto& probe = static_cast<audio_testing::ProbeBackend&>(plat::CurrentBackend());
+    probe.render(int(plat::detail::CoreMixer::kStopFadeFrames));
     // The last one still plays its first samples correctly.
     plat::Sound s = plat::LoadSound("a.ogg", 0);
     const std::vector<int16_t> expected = WholeDecode((dir.path() / "a.ogg").string());
-    auto& probe = static_cast<audio_testing::ProbeBackend&>(plat::CurrentBackend());
     plat::PlaySound(s);
     const std::vector<int16_t> played = probe.render(256);
     for (int i = 0; i < 256; ++i) ASSERT_EQ(played[static_cast<size_t>(2 * i)], expected[static_cast<size_t>(2 * i)]);

@@ -1,6 +1,7 @@
 // The mixer on hand-made sounds, so every output sample is known exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -121,16 +122,54 @@ TEST(Mixer, CuedChannelIsSilentUntilStartedAndStartsOnce) {
     EXPECT_EQ(m.live_channels(), 1u);
 }
 
-TEST(Mixer, StoppedChannelFallsSilentForGood) {
+// A stop fades the channel out instead of cutting it where it stands (a
+// step to silence clicks): against the plain path, the mix is the same up
+// to the stop, the stopped sound falls in a straight line to nothing over
+// the fade, and from then on the mix is the other channel's alone.
+TEST(Mixer, StoppedChannelFadesOutThenFallsSilentForGood) {
+    const int64_t fade = CoreMixer::kStopFadeFrames;
+    const int at = 700, length = 300 + int(fade) + 300;
+    for (int channels : {1, 2}) {
+        SCOPED_TRACE(channels);
+        const plat::Sound stopped = MakeSound(Ramp(at + length, channels), channels, channels == 2);
+        const plat::Sound kept = MakeSound(Ramp(at + length + 1, 1, 3));  // still playing at the end
+        CoreMixer plain, alone, m;
+        Play(plain, stopped);
+        Play(plain, kept);
+        Play(alone, kept);
+        plat::Channel ch = Play(m, stopped);
+        Play(m, kept);
+        const auto before = Render(m, at);
+        const auto plain_out = Render(plain, at + length);
+        const auto alone_out = Render(alone, at + length);
+        ASSERT_TRUE(std::equal(before.begin(), before.end(), plain_out.begin()));
+        m.stop(ch);
+        EXPECT_FALSE(Playing(ch));
+        m.start(ch);  // resuming a stopped channel does nothing
+        const auto after = Render(m, length);
+        for (int i = 0; i < length; ++i) {
+            for (int side = 0; side < 2; ++side) {
+                const size_t k = size_t(2 * (at + i) + side);
+                const double share = std::max<double>(0, double(fade - i) / double(fade));
+                const double want = alone_out[k] + (plain_out[k] - alone_out[k]) * share;
+                ASSERT_NEAR(after[size_t(2 * i + side)], want, 2) << i;
+                if (i >= fade) {
+                    ASSERT_EQ(after[size_t(2 * i + side)], alone_out[k]) << i;
+                }
+            }
+        }
+        m.sweep();
+        EXPECT_EQ(m.live_channels(), 1u);
+    }
+}
+
+TEST(Mixer, StopOnSilentHeadlessRunsEndsTheFadeAsTimePasses) {
     CoreMixer m;
-    const auto samples = Ramp(1000, 1);
-    plat::Channel ch = Play(m, MakeSound(samples));
+    plat::Channel ch = Play(m, MakeSound(Ramp(2000, 1)));
     Render(m, 100);
     m.stop(ch);
-    EXPECT_FALSE(Playing(ch));
-    m.start(ch);  // resuming a stopped channel does nothing
+    m.advance(CoreMixer::kStopFadeFrames);
     for (int16_t v : Render(m, 200)) ASSERT_EQ(v, 0);
-    EXPECT_EQ(m.live_channels(), 0u);
 }
 
 TEST(Mixer, VolumeScalesEverySampleAndIsClampedToZeroToOne) {

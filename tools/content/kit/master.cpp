@@ -83,6 +83,32 @@ void limit_loop(std::vector<float>& stereo, double threshold, double peak) {
     for (float& s : stereo) s = float(s * scale);
 }
 
+std::size_t start_at_rest(std::vector<float>& stereo, std::size_t earliest, std::size_t latest, std::size_t dip) {
+    const std::size_t n = stereo.size() / 2;
+    if (n < 2 || latest >= n || earliest > latest) return 0;
+    auto at = [&](std::size_t frame, std::size_t c) { return double(stereo[2 * (frame % n) + c]); };
+    auto unrest = [&](std::size_t frame) {  // frame in 1 .. n - 1
+        double value = 0, step = 0;
+        for (std::size_t c = 0; c < 2; ++c) {
+            value = std::max(value, std::fabs(at(frame, c)));
+            step = std::max(step, std::fabs(at(frame, c) - at(frame - 1, c)));
+        }
+        return value + 0.5 * step;
+    };
+    std::size_t lead = earliest;
+    for (std::size_t k = earliest; k <= latest; ++k)
+        if (unrest(n - k) < unrest(n - lead)) lead = k;
+    std::rotate(stereo.begin(), stereo.end() - std::ptrdiff_t(2 * lead), stereo.end());
+    const float rest[2] = {stereo[0], stereo[1]};
+    dip = std::min(dip, n / 2);
+    for (std::size_t i = 0; i <= 2 * dip; ++i) {  // frames -dip .. dip round the start
+        const std::size_t frame = (n - dip + i) % n;
+        const double w = 1 - raised_cosine(i > dip ? i - dip : dip - i, dip);
+        for (std::size_t c = 0; c < 2; ++c) stereo[2 * frame + c] = float(stereo[2 * frame + c] - rest[c] * w);
+    }
+    return lead;
+}
+
 void master_one_shot(std::vector<double>& mono, double peak) {
     HighPass dc;
     for (double& s : mono) s = dc.step(s, 20);

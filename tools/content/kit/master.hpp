@@ -3,6 +3,7 @@
 // three loudest effects started together must stay below full scale.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 namespace kit {
@@ -24,6 +25,15 @@ void remove_loop_dc(std::vector<float>& stereo);
 // about a tenth of a second; it runs round the loop so the seam stays clean.
 // Scales the result so its peak is `peak`.
 void limit_loop(std::vector<float>& stereo, double threshold, double peak);
+
+// Rotates a stereo loop that begins on its downbeat so that it begins
+// `earliest` to `latest` frames before it, at the frame where both channels
+// are nearest zero and move least: only the tails of the loop's end ring
+// there. A raised-cosine dip of `dip` frames either side then takes what is
+// left of that frame's value out, so the loop starts on silence (no click
+// when it starts) and its end still runs smoothly into its start. Returns
+// the frames now ahead of the downbeat.
+std::size_t start_at_rest(std::vector<float>& stereo, std::size_t earliest, std::size_t latest, std::size_t dip);
 
 // A one-shot effect: a high-pass at 20 Hz against any offset, short
 // raised-cosine fades in and out so it neither starts nor stops on a step,

@@ -3,6 +3,7 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
@@ -12,7 +13,11 @@
 
 namespace kit {
 
-void write_ogg(const std::string& path, const std::vector<float>& samples, int channels, float quality) {
+namespace {
+
+// Encodes `samples` but ends the stream after `keep` frames: the packet that
+// reaches them becomes the last, its granule position trimming the rest.
+void encode(const std::string& path, const std::vector<float>& samples, int channels, float quality, int64_t keep) {
     make_parent_dirs(path);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) throw std::runtime_error("cannot write " + path);
@@ -66,14 +71,19 @@ void write_ogg(const std::string& path, const std::vector<float>& samples, int c
             vorbis_analysis(&vb, nullptr);
             vorbis_bitrate_addblock(&vb);
             ogg_packet op;
-            while (vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+            while (!eos && vorbis_bitrate_flushpacket(&vd, &op) == 1) {
+                if (op.granulepos >= keep) {
+                    op.granulepos = keep;
+                    op.e_o_s = 1;
+                }
                 ogg_stream_packetin(&os, &op);
-                while (ogg_stream_pageout(&os, &og) != 0) {
+                while ((op.e_o_s ? ogg_stream_flush(&os, &og) : ogg_stream_pageout(&os, &og)) != 0) {
                     std::fwrite(og.header, 1, std::size_t(og.header_len), f);
                     std::fwrite(og.body, 1, std::size_t(og.body_len), f);
                     if (ogg_page_eos(&og)) eos = true;
                 }
             }
+            if (eos) break;
         }
     }
     ogg_stream_clear(&os);
@@ -82,6 +92,20 @@ void write_ogg(const std::string& path, const std::vector<float>& samples, int c
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     if (std::fclose(f) != 0) throw std::runtime_error("cannot finish " + path);
+}
+
+}  // namespace
+
+void write_ogg(const std::string& path, const std::vector<float>& samples, int channels, float quality) {
+    encode(path, samples, channels, quality, int64_t(samples.size()) / channels);
+}
+
+void write_ogg_loop(const std::string& path, const std::vector<float>& loop, float quality) {
+    // Two long blocks of run-on: enough for every block that overlaps the end.
+    const std::size_t run_on = std::min<std::size_t>(loop.size(), 2 * 4096);
+    std::vector<float> samples(loop);
+    samples.insert(samples.end(), loop.begin(), loop.begin() + std::ptrdiff_t(run_on));
+    encode(path, samples, 2, quality, int64_t(loop.size() / 2));
 }
 
 }  // namespace kit

@@ -454,6 +454,9 @@ std::vector<float> render_song(const Song& song) {
     // The drum hits stand some 4 dB above the rest: the limiter takes them
     // down so the song keeps its body within its share of the headroom.
     limit_loop(out, kSongLimit, kSongPeak);
+    // A song starts cold from silence on its first pass: 10 to 30 ms of the
+    // loop's ringing end go before the downbeat, from a frame at rest.
+    start_at_rest(out, kRate / 100, 3 * kRate / 100, kRate / 100);
     return out;
 }
 

@@ -20,7 +20,9 @@
 // Bars are 4/4 with 16 steps. A note-list part repeats when shorter than its
 // section. The end of the song wraps round to its start: notes, echoes and
 // reverb that ring past the end are heard again at the beginning, so the
-// file loops without a seam.
+// file loops without a seam. The file begins in that ringing, just before
+// the downbeat, where the sound is nearest silence, so that a song also
+// starts without a click.
 #pragma once
 
 #include <map>
@@ -33,7 +35,8 @@ struct Song;
 
 // Parses a song; throws std::runtime_error with the line number on a mistake.
 Song parse_song(const std::string& text);
-// Interleaved stereo at kRate, exactly the length of the arrangement.
+// Interleaved stereo at kRate, exactly the length of the arrangement; it
+// begins a few milliseconds before the first downbeat, on silence.
 std::vector<float> render_song(const Song& song);
 double song_seconds(const Song& song);
 
