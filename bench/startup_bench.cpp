@@ -7,6 +7,8 @@
 // Run it from the game's folder (build/brackenwyn): startup_bench [title]
 // ("title" stops after the title, for profiling).
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,6 +33,15 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double msince(Clock::time_point t0) { return std::chrono::duration<double, std::milli>(Clock::now() - t0).count(); }
+
+// The processor time the calling thread has used, in ms: the game's own
+// work, apart from its waits for the decoding threads, and far less
+// swayed than the wall clock by whatever else the machine runs.
+double threadms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 // A line of /proc/self/status in megabytes, or -1.
 double statusmb(const std::string& key) {
@@ -69,16 +80,18 @@ int main(int argc, char** argv) {
     }
 
     // The title: game::run until a presented frame shows the logo.
-    double title_ms = -1;
+    double title_ms = -1, title_busy_ms = -1;
     {
         plat::HeadlessBackend& backend = fresh(true);
         const Clock::time_point t0 = Clock::now();
+        const double busy0 = threadms();
         backend.on_present = [&](int64_t) {
             plat::Journal& journal = plat::GetJournal();
             const bool title = !journal.frames.empty() && drawn(journal.frames.back(), "logo.png");
             journal.frames.clear();
             if (title) {
                 title_ms = msince(t0);
+                title_busy_ms = threadms() - busy0;
                 throw plat::StopRun{};
             }
         };
@@ -93,7 +106,7 @@ int main(int argc, char** argv) {
         std::printf("the title never showed\n");
         return 1;
     }
-    std::printf("first title frame: %.1f ms\n", title_ms);
+    std::printf("first title frame: %.1f ms (the game's thread busy %.1f ms of it)\n", title_ms, title_busy_ms);
     if (title_only) return 0;
 
     // Each level entered while the title song plays, so that every level

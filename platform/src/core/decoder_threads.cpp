@@ -48,7 +48,8 @@ public:
     }
 
     // Refuses further work, runs what is queued here and waits for the
-    // threads to finish their jobs.
+    // threads to finish their jobs. Once stopped_ is set no thread joins
+    // threads_ (a thread started after that is joined by its starter).
     void stop() {
         std::deque<Job> left;
         {
@@ -85,17 +86,39 @@ public:
 
 private:
     // Under mutex_. Whatever number starts is enough; none means the jobs
-    // run on their callers.
+    // run on their callers. Only the first thread is started here: each
+    // starts the next before it takes work, so the caller (the game's
+    // thread, at start-up) pays for one thread, not one per core.
     void Start() {
         const unsigned n = std::max(1u, std::thread::hardware_concurrency());
         try {
-            for (unsigned i = 0; i < n; ++i) threads_.emplace_back([this] { Work(); });
+            threads_.emplace_back([this, n] { Work(1, n); });
         } catch (const std::system_error&) {
         }
     }
 
-    void Work() {
+    // Starts thread k of n, which starts the rest the same way.
+    void StartNext(unsigned k, unsigned n) {
+        if (k >= n) return;
+        std::thread next;
+        try {
+            next = std::thread([this, k, n] { Work(k + 1, n); });
+        } catch (const std::system_error&) {
+            return;
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!stopped_) {
+            threads_.push_back(std::move(next));
+            return;
+        }
+        // Too late for stop to join it: it sees stopped_ and ends at once.
+        lock.unlock();
+        next.join();
+    }
+
+    void Work(unsigned next, unsigned n) {
         if (background_) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+        StartNext(next, n);
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stopped_ || (!paused_ && !jobs_.empty()); });

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "display_internal.hpp"
+#include "draw_workers.hpp"
 #include "draw_state.hpp"
 #include "held_draws.hpp"
 #include "internal.hpp"
@@ -111,6 +112,8 @@ int Graphics(int width, int height, int depth, int hertz, int /*flags*/) {
     d.open = true;
     backend.set_cursor_visible(d.cursor_visible);
     detail::StartFramePacing(hertz);
+    // Frames will be drawn: the drawing helpers start meanwhile.
+    detail::StartDrawWorkers();
     return 1;
 }
 

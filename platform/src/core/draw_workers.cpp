@@ -68,18 +68,10 @@ class Workers {
 public:
     // Once this is set up, and never after it is gone: a helper that cannot
     // start leaves the others to work without it, and the caller draws
-    // whatever bands no helper takes.
-    void Start(int helpers) {
-        for (int k = 0; k < helpers; ++k) {
-            try {
-                if (failing_start >= 0 && k >= failing_start)
-                    throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
-                std::thread([this] { Loop(); }).detach();
-            } catch (const std::system_error&) {
-                return;
-            }
-        }
-    }
+    // whatever bands no helper takes. Each helper starts the next before it
+    // waits for work, so the caller pays for starting one thread, not all
+    // (a thread takes a quarter of a millisecond to start on some systems).
+    void Start(int helpers) { Launch(0, helpers); }
 
     void Run(Job& job) {
         const auto now = std::chrono::steady_clock::now();
@@ -108,6 +100,19 @@ public:
     }
 
 private:
+    void Launch(int k, int helpers) {
+        if (k >= helpers) return;
+        try {
+            if (failing_start >= 0 && k >= failing_start)
+                throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+            std::thread([this, k, helpers] {
+                Launch(k + 1, helpers);
+                Loop();
+            }).detach();
+        } catch (const std::system_error&) {
+        }
+    }
+
     void Loop() {
         uint64_t seen = generation_.load(std::memory_order_acquire);
         for (;;) {
@@ -168,6 +173,10 @@ Workers& TheWorkers() {
 }  // namespace
 
 void FailHelperStartsFrom(int helper) { failing_start = helper; }
+
+void StartDrawWorkers() {
+    if (DrawWorkerCount() > 1) TheWorkers();
+}
 
 int DrawWorkerCount() {
     static const int count = [] {

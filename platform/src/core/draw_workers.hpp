@@ -13,6 +13,10 @@ int DrawWorkerCount();
 // skipped and the first exception is thrown here.
 void RunBands(int count, void (*band)(void* context, int k), void* context);
 
+// Starts the helpers now, in the background, so that the first frame drawn
+// finds them ready.
+void StartDrawWorkers();
+
 // For tests: helper threads started from now on fail to start from the
 // given one (counting from 0) on, as when the system has no threads left;
 // -1 lets them all start.

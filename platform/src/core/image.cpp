@@ -32,16 +32,19 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
         detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
         return nullptr;
     }
-    std::string bytes, why;
-    const bool read = detail::ReadWholeStream(stream, bytes, why);
-    CloseFile(stream);
-    if (!read) {
-        detail::ReportImageProblem(call + ": cannot read \"" + path + "\": the file " + why);
-        return nullptr;
-    }
     detail::DecodedPng png;
     std::string error;
-    const bool ok = detail::DecodePicture(path, bytes, png, error, cells, frames);
+    bool ok = false;
+    if (!detail::TakePrefetchedPicture(path, stream, png, ok, error, cells, frames)) {
+        std::string bytes, why;
+        if (!detail::ReadWholeStream(stream, bytes, why)) {
+            CloseFile(stream);
+            detail::ReportImageProblem(call + ": cannot read \"" + path + "\": the file " + why);
+            return nullptr;
+        }
+        ok = detail::DecodeBytes(bytes, png, error);
+    }
+    CloseFile(stream);
     if (!ok) {
         detail::ReportImageProblem(call + ": cannot read \"" + path + "\": " + error);
         return nullptr;

@@ -15,10 +15,6 @@
 namespace plat {
 namespace {
 
-bool DecodeBytes(const std::string& bytes, detail::DecodedPng& out, std::string& error) {
-    return detail::DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
-}
-
 // One file decoded on a worker thread.
 struct Prefetched {
     std::mutex mutex;
@@ -66,7 +62,7 @@ void Prefetch(const std::string& path, const detail::Cells& cells) {
         const bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes);
         detail::DecodedPng png;
         std::string error;
-        const bool ok = read && DecodeBytes(bytes, png, error);
+        const bool ok = read && detail::DecodeBytes(bytes, png, error);
         // What the blitter draws by (the spans of the picture, or of each
         // frame of an animation), worked out here rather than by the load
         // or on the first frame that shows it.
@@ -103,27 +99,31 @@ void PrefetchAnimImage(const std::string& path, int cellw, int cellh, int first,
 
 namespace detail {
 
-bool DecodePicture(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error,
-                   const Cells& cells, std::vector<Pixmap>* frames) {
+bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error) {
+    return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
+}
+
+bool TakePrefetchedPicture(const std::string& path, const Stream& stream, DecodedPng& out, bool& ok,
+                           std::string& error, const Cells& cells, std::vector<Pixmap>* frames) {
     std::shared_ptr<Prefetched> job;
     {
         std::lock_guard<std::mutex> lock(table_mutex);
         auto it = Table().find(path);
-        if (it != Table().end()) {
-            job = std::move(it->second);
-            Table().erase(it);
-        }
+        if (it == Table().end()) return false;
+        job = std::move(it->second);
+        Table().erase(it);
     }
-    if (job) {
-        job->wait();
-        if (job->read && job->bytes == bytes) {
-            out = std::move(job->png);
-            error = std::move(job->error);
-            if (frames && job->cells == cells) *frames = std::move(job->frames);
-            return job->ok;
-        }
+    job->wait();
+    if (!job->read || static_cast<int64_t>(job->bytes.size()) != StreamSize(stream) ||
+        !StreamGives(stream, job->bytes)) {
+        SeekStream(stream, 0);
+        return false;
     }
-    return DecodeBytes(bytes, out, error);
+    out = std::move(job->png);
+    ok = job->ok;
+    error = std::move(job->error);
+    if (frames && job->cells == cells) *frames = std::move(job->frames);
+    return true;
 }
 
 }  // namespace detail

@@ -11,11 +11,15 @@
 
 namespace plat::detail {
 
-// The decode of `bytes` (the whole file), from the prefetch of `path` when
-// there was one of those same bytes, else done here. On failure returns
-// false with `error` set, as DecodePng does. `frames`, when given, receives
-// the cells the prefetch cut, when it was asked for these same cells.
-bool DecodePicture(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error,
-                   const Cells& cells = {}, std::vector<Pixmap>* frames = nullptr);
+// The decode of a prefetch of `path`, taken when the stream (just opened
+// for reading) gives the very bytes that were decoded: true, with `ok`,
+// `out` and `error` as DecodePng sets them, and `frames` given the cells
+// the prefetch cut when it was asked for these same cells. False when there
+// was none or the file has changed; the stream is then back at its start.
+bool TakePrefetchedPicture(const std::string& path, const Stream& stream, DecodedPng& out, bool& ok,
+                           std::string& error, const Cells& cells = {}, std::vector<Pixmap>* frames = nullptr);
+
+// The decode of the whole file's bytes, here and now, as DecodePng.
+bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error);
 
 }  // namespace plat::detail

@@ -56,4 +56,9 @@ bool ReadWholeFile(const std::string& file, std::string& bytes);
 // file is larger than kMostMediaFileBytes.
 bool ReadWholeStream(const Stream& stream, std::string& bytes, std::string& why);
 
+// Whether the stream, read on from where it stands, gives these bytes
+// first. Read a piece at a time: a load that finds its file decoded ahead
+// checks it without a second copy of the whole file.
+bool StreamGives(const Stream& stream, const std::string& bytes);
+
 }  // namespace plat::detail

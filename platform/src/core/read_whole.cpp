@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "internal.hpp"
 
@@ -39,6 +40,17 @@ bool ReadWholeStream(const Stream& stream, std::string& bytes, std::string& why)
     }
     bytes.resize(static_cast<size_t>(std::max<int64_t>(size, 0)));
     bytes.resize(static_cast<size_t>(std::max<int64_t>(ReadBytes(stream, bytes.data(), size), 0)));
+    return true;
+}
+
+bool StreamGives(const Stream& stream, const std::string& bytes) {
+    char piece[1 << 16];
+    for (size_t done = 0; done < bytes.size();) {
+        const int64_t want = static_cast<int64_t>(std::min(sizeof piece, bytes.size() - done));
+        if (ReadBytes(stream, piece, want) != want || std::memcmp(piece, bytes.data() + done, want) != 0)
+            return false;
+        done += static_cast<size_t>(want);
+    }
     return true;
 }
 

@@ -447,19 +447,15 @@ Sound LoadSound(const std::string& path, int flags) {
     Sound sound;
     if (Stream stream = ReadFile(path)) {
         const int64_t size = StreamSize(stream);
-        std::string bytes;
-        if (!detail::ReadWholeStream(stream, bytes, why)) {
-            TakePrefetched(path);
-        } else if (std::shared_ptr<PrefetchedSound> early = TakePrefetched(path)) {
-            early->wait();
-            if (early->size == size && early->bytes == bytes) {
-                sound = early->sound;
-                why = early->why;
-            } else {
-                sound = Decode(path, size, std::move(bytes), why);
-            }
+        std::shared_ptr<PrefetchedSound> early = TakePrefetched(path);
+        if (early) early->wait();
+        if (early && early->size == size && detail::StreamGives(stream, early->bytes)) {
+            sound = early->sound;
+            why = early->why;
         } else {
-            sound = Decode(path, size, std::move(bytes), why);
+            if (early) SeekStream(stream, 0);
+            std::string bytes;
+            if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), why);
         }
         CloseFile(stream);
     } else {
