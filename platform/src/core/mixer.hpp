@@ -3,8 +3,10 @@
 // device thread and under virtual time.
 #pragma once
 
+#include <sys/mman.h>
+
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,12 @@ namespace detail {
 class SoundDecode;
 }
 
+// Gives back the pages of a sound's samples (see SoundData::ahead).
+struct UnmapSamples {
+    size_t bytes = 0;
+    void operator()(int16_t* p) const { munmap(p, bytes); }
+};
+
 struct SoundData {
     std::string path;             // as the program named it
     std::vector<int16_t> samples; // interleaved, at detail::kMixerRate
@@ -26,14 +34,13 @@ struct SoundData {
     int64_t frames = 0;           // samples.size() / channels, at least 1
     bool loop = false;
     // A sound decoded on a worker thread keeps its samples here instead,
-    // allocated zeroed (by calloc, so pages no frame is decoded into are
-    // never touched) when it loads; only the frames the decode has
-    // published may be read. Frames, channels and loop are final from the
-    // start.
-    struct FreeSamples {
-        void operator()(int16_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<int16_t[], FreeSamples> ahead;
+    // in zeroed pages of their own mapped when it loads: pages no frame is
+    // decoded into are never touched, and all of them go back to the system
+    // with the sound, whichever thread mapped them (memory freed by the
+    // allocator of a worker thread can stay with the process). Only the
+    // frames the decode has published may be read. Frames, channels and
+    // loop are final from the start.
+    std::unique_ptr<int16_t[], UnmapSamples> ahead;
     std::shared_ptr<detail::SoundDecode> decode;
 
     SoundData() = default;

@@ -336,7 +336,9 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     sound->path = path;
     sound->channels = channels;
     sound->frames = total;
-    sound->ahead.reset(static_cast<int16_t*>(std::calloc(static_cast<size_t>(total * channels), sizeof(int16_t))));
+    const size_t sample_bytes = static_cast<size_t>(total * channels) * sizeof(int16_t);
+    void* pages = mmap(nullptr, sample_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pages != MAP_FAILED) sound->ahead = {static_cast<int16_t*>(pages), UnmapSamples{sample_bytes}};
     if (!sound->ahead) {
         why = "is too long to hold in memory";
         return nullptr;
