@@ -100,6 +100,10 @@ private:
     // Starts thread k of n, which starts the rest the same way.
     void StartNext(unsigned k, unsigned n) {
         if (k >= n) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (stopped_) return;
+        }
         std::thread next;
         try {
             next = std::thread([this, k, n] { Work(k + 1, n); });
