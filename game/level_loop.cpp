@@ -113,8 +113,10 @@ int playlevel(int level) {
 
     clearcheckpoints();
     levelexit = exit_none;
-    loadLevel(level);
     const int music = data_levels[level][kColMusic];
+    // A new song opens while the level loads.
+    if (music != musicnumber) prefetchmusic(music);
+    loadLevel(level);
     handlemusic(music, 1);
     const int cages = countcages();
     leveltimer = static_cast<float>(data_levels[level][kColTime]);

@@ -42,12 +42,20 @@ int stopmusic() {
     return 0;
 }
 
+namespace {
+
+std::string songpath(int song) { return "media\\sounds\\music" + plat::IntToString(song) + ".ogg"; }
+
+}  // namespace
+
+void prefetchmusic(int song) { plat::PrefetchSounds({songpath(song)}); }
+
 int handlemusic(int song, float volume) {
     if (song != musicnumber) {
         if (musicchannel) plat::StopChannel(musicchannel);
         musicchannel.reset();
         musicnumber = song;
-        const std::string path = "media\\sounds\\music" + plat::IntToString(song) + ".ogg";
+        const std::string path = songpath(song);
         plat::Sound music = plat::LoadSound(path, 1);
         if (!music) stopwithmessage(path);
         musicchannel = plat::PlaySound(music, nullptr);

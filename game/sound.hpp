@@ -22,5 +22,8 @@ int stopmusic();
 // Makes song the current song (loaded anew when the number changes) and sets
 // its volume to volume_music / 10 x volume.
 int handlemusic(int song, float volume);
+// Starts opening the song on the platform's threads, for the handlemusic
+// that will change to it next.
+void prefetchmusic(int song);
 
 }  // namespace game

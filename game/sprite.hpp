@@ -13,6 +13,9 @@ struct typ_sprite {
     // anim 0: one picture; anim 1: frames cells of w x h from the first cell;
     // any other anim loads nothing. The handle is moved to a cell's centre.
     static typ_sprite make(const std::string& file, int anim, int w, int h, int frames);
+    // Starts decoding what make will load with the same arguments on the
+    // platform's threads.
+    static void prefetch(const std::string& file, int anim, int w, int h, int frames);
     // Draws the frame centred on (x, y); the drawing state is left alone.
     int draw(int x, int y, int frame) const;
 };

@@ -7,6 +7,7 @@
 #include "game/config.hpp"
 #include "game/failure.hpp"
 #include "game/globals.hpp"
+#include "game/sound.hpp"
 #include "game/title.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
@@ -21,7 +22,24 @@ const char* const kAudioDriver = "directsound";
 const char* const kAudioDriver = "freeaudio";
 #endif
 
-typ_sprite loadsprite(const char* file, int anim, int w = 0, int h = 0, int frames = 0) {
+// What startup loads with loadsprite, loadpicture and loadfont.
+struct SpriteFile {
+    typ_sprite* sprite;
+    const char* file;
+    int anim;
+    int w = 0, h = 0, frames = 0;
+};
+struct PictureFile {
+    plat::Image* image;
+    const char* path;
+};
+struct FontFile {
+    typ_text* text;
+    const char* file;
+    int xsize, ysize, charsize;
+};
+
+typ_sprite loadsprite(const char* file, int anim, int w, int h, int frames) {
     typ_sprite s = typ_sprite::make(file, anim, w, h, frames);
     if (!s.image) stopwithmessage(std::string("media\\images\\") + file);
     return s;
@@ -121,18 +139,37 @@ void startup() {
     // 16
     for (auto& row : checkpoint)
         for (int& v : row) v = 0;
-    // The pictures of steps 17 to 20 decode on the platform's worker threads
-    // while they are loaded one by one.
-    plat::PrefetchImages({"media\\images\\pibbit.png", "media\\images\\projectiles.png",
-                          "media\\images\\vehicles.png", "media\\images\\collectables.png",
-                          "media\\images\\enemies.png", "media\\images\\waterenemies.png",
-                          "media\\images\\misc.png", "media\\images\\water.png", "media\\images\\mapicons.png",
-                          "media\\images\\levelicons.png", "media\\images\\accessories.png",
-                          "media\\images\\elevator.png", "media\\images\\explosion.png",
-                          "media\\images\\xtralife.png", "media\\images\\bubble.png", "media\\images\\logo.png",
-                          "media\\backdrops\\nz.png", "media\\backdrops\\end.png", "media\\fonts\\main.png",
-                          "media\\fonts\\small.png", "media\\fonts\\tiny.png", "media\\images\\boss.png",
-                          "media\\images\\damage.png"});
+    // Steps 17 to 20 load these, in this order. Their pictures decode on the
+    // platform's worker threads meanwhile, with an animation's frames cut
+    // and made ready to draw there as well.
+    const SpriteFile step17[] = {
+        {&spr_pibbit, "pibbit.png", 1, 32, 32, 30},
+        {&spr_projectiles, "projectiles.png", 1, 32, 32, 16},
+        {&spr_vehicles, "vehicles.png", 1, 64, 64, 16},
+        {&spr_collectables, "collectables.png", 1, 32, 32, 20},
+        {&spr_enemies, "enemies.png", 1, 32, 32, 60},
+        {&spr_waterenemies, "waterenemies.png", 1, 64, 32, 18},
+        {&spr_misc, "misc.png", 1, 64, 64, 8},
+        {&spr_water, "water.png", 1, 32, 32, 20},
+        {&spr_mapicons, "mapicons.png", 1, 16, 16, 2},
+        {&spr_levelicons, "levelicons.png", 1, 32, 32, 18},
+        {&spr_accessories, "accessories.png", 1, 32, 32, 8},
+        {&spr_elevator, "elevator.png", 0},
+        {&spr_explosion, "explosion.png", 1, 32, 32, 6},
+        {&spr_1up, "xtralife.png", 1, 32, 32, 4},
+        {&spr_bubble, "bubble.png", 0},
+        {&spr_logo, "logo.png", 0},
+    };
+    const PictureFile step18[] = {{&img_map, "media\\backdrops\\nz.png"}, {&img_end, "media\\backdrops\\end.png"}};
+    const FontFile step19[] = {{&txt_main, "main.png", 32, 32, 24},
+                               {&txt_small, "small.png", 24, 24, 20},
+                               {&txt_tiny, "tiny.png", 16, 16, 12}};
+    const SpriteFile step20[] = {{&spr_bosses, "boss.png", 1, 256, 128, 2},
+                                 {&spr_damage, "damage.png", 1, 8, 128, 64}};
+    for (const SpriteFile& s : step17) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
+    for (const PictureFile& p : step18) plat::PrefetchImages({p.path});
+    for (const FontFile& f : step19) typ_text::prefetch(f.file, f.xsize, f.ysize);
+    for (const SpriteFile& s : step20) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
     // So do the effects of steps 23 and 24.
     std::vector<std::string> effects;
     for (auto [word, count] : {std::pair{"weapon", 8}, {"vehicle", 8}, {"die", 11}, {"levelexit", 4}}) {
@@ -144,32 +181,13 @@ void startup() {
         effects.push_back(std::string("media\\sounds\\") + name + ".ogg");
     plat::PrefetchSounds(effects);
     // 17
-    spr_pibbit = loadsprite("pibbit.png", 1, 32, 32, 30);
-    spr_projectiles = loadsprite("projectiles.png", 1, 32, 32, 16);
-    spr_vehicles = loadsprite("vehicles.png", 1, 64, 64, 16);
-    spr_collectables = loadsprite("collectables.png", 1, 32, 32, 20);
-    spr_enemies = loadsprite("enemies.png", 1, 32, 32, 60);
-    spr_waterenemies = loadsprite("waterenemies.png", 1, 64, 32, 18);
-    spr_misc = loadsprite("misc.png", 1, 64, 64, 8);
-    spr_water = loadsprite("water.png", 1, 32, 32, 20);
-    spr_mapicons = loadsprite("mapicons.png", 1, 16, 16, 2);
-    spr_levelicons = loadsprite("levelicons.png", 1, 32, 32, 18);
-    spr_accessories = loadsprite("accessories.png", 1, 32, 32, 8);
-    spr_elevator = loadsprite("elevator.png", 0);
-    spr_explosion = loadsprite("explosion.png", 1, 32, 32, 6);
-    spr_1up = loadsprite("xtralife.png", 1, 32, 32, 4);
-    spr_bubble = loadsprite("bubble.png", 0);
-    spr_logo = loadsprite("logo.png", 0);
+    for (const SpriteFile& s : step17) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
     // 18
-    img_map = loadpicture("media\\backdrops\\nz.png");
-    img_end = loadpicture("media\\backdrops\\end.png");
+    for (const PictureFile& p : step18) *p.image = loadpicture(p.path);
     // 19
-    txt_main = loadfont("main.png", 32, 32, 24);
-    txt_small = loadfont("small.png", 24, 24, 20);
-    txt_tiny = loadfont("tiny.png", 16, 16, 12);
+    for (const FontFile& f : step19) *f.text = loadfont(f.file, f.xsize, f.ysize, f.charsize);
     // 20
-    spr_bosses = loadsprite("boss.png", 1, 256, 128, 2);
-    spr_damage = loadsprite("damage.png", 1, 8, 128, 64);
+    for (const SpriteFile& s : step20) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
     // 21, 22
     gravity = jump / 30.0f;
     joyon = plat::JoyCount();
@@ -194,8 +212,10 @@ void startup() {
 }
 
 int run() {
-    // The title's backdrops decode while the game starts up.
+    // The title's backdrops decode, and its song opens, while the game
+    // starts up.
     plat::PrefetchImages({"media\\backdrops\\bg1.png", "media\\backdrops\\mg0.png", "media\\backdrops\\fg0.png"});
+    prefetchmusic(0);
     startup();
     // 25
     plat::Cls();

@@ -2,13 +2,24 @@
 
 namespace game {
 
+namespace {
+
+std::string fontpath(const std::string& file) { return "media\\fonts\\" + file; }
+constexpr int kCells = 64;
+
+}  // namespace
+
 typ_text typ_text::make(const std::string& file, int xsize, int ysize, int charsize) {
     typ_text t;
-    t.image = plat::LoadAnimImage("media\\fonts\\" + file, xsize, ysize, 0, 64, plat::DEFAULT_FLAGS);
+    t.image = plat::LoadAnimImage(fontpath(file), xsize, ysize, 0, kCells, plat::DEFAULT_FLAGS);
     t.xsize = xsize;
     t.ysize = ysize;
     t.charsize = charsize;
     return t;
+}
+
+void typ_text::prefetch(const std::string& file, int xsize, int ysize) {
+    plat::PrefetchAnimImage(fontpath(file), xsize, ysize, 0, kCells);
 }
 
 int typ_text::draw(const std::string& text, int x, int y, int align, int valign, float sx,

@@ -14,6 +14,9 @@ struct typ_text {
     int charsize = 0;   // advance from one character to the next
 
     static typ_text make(const std::string& file, int xsize, int ysize, int charsize);
+    // Starts decoding what make will load from the file with these cells on
+    // the platform's threads.
+    static void prefetch(const std::string& file, int xsize, int ysize);
     // align / valign: 0 left / top, 1 centre, 2 right / bottom. Leaves blend
     // mode 3 and scale 1, 1 behind; the colour and alpha are the caller's.
     int draw(const std::string& text, int x, int y, int align, int valign, float sx,

@@ -78,6 +78,9 @@ Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, in
 // done. Nothing else changes: each load still reads its file and gives the
 // same image, or null and the same message.
 void PrefetchImages(const std::vector<std::string>& paths);
+// The same for one picture that LoadAnimImage will cut into these cells:
+// its frames are cut and made ready to draw ahead as well.
+void PrefetchAnimImage(const std::string& path, int cellw, int cellh, int first, int count);
 void MidHandleImage(const Image& image);
 void SetImageHandle(const Image& image, float x, float y);
 int ImageWidth(const Image& image);

@@ -22,8 +22,11 @@ void ReportImageProblem(const std::string& what) { std::fprintf(stderr, "%s\n", 
 namespace {
 
 // Decodes the picture at a platform path and applies the mask colour when
-// the flags ask for it. Reports a failure once, naming the file.
-Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) {
+// the flags ask for it. Reports a failure once, naming the file. `frames`,
+// when given, receives the cells already cut by a prefetch of the same
+// bytes and cells, while the mask left the pixels as they were.
+Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, const detail::Cells& cells = {},
+                   std::vector<Pixmap>* frames = nullptr) {
     Stream stream = ReadFile(path);
     if (!stream) {
         detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
@@ -38,7 +41,7 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) 
     }
     detail::DecodedPng png;
     std::string error;
-    const bool ok = detail::DecodePicture(path, bytes, png, error);
+    const bool ok = detail::DecodePicture(path, bytes, png, error, cells, frames);
     if (!ok) {
         detail::ReportImageProblem(call + ": cannot read \"" + path + "\": " + error);
         return nullptr;
@@ -56,7 +59,10 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags) 
                     changed = true;
                 }
             }
-            if (changed) ++png.pixels->version;  // any summary of the pixels is stale
+            if (changed) {
+                ++png.pixels->version;  // any summary of the pixels is stale
+                if (frames) frames->clear();  // cut before the mask
+            }
         }
     }
     return png.pixels;
@@ -134,29 +140,18 @@ Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, in
                                    ", count " + std::to_string(count) + ")");
         return nullptr;
     }
-    Pixmap sheet = LoadPicture("LoadAnimImage", path, flags);
+    const detail::Cells cells{cellw, cellh, first, count};
+    std::vector<Pixmap> frames;
+    Pixmap sheet = LoadPicture("LoadAnimImage", path, flags, cells, &frames);
     if (!sheet) return nullptr;
-    const int across = sheet->width / cellw;
-    const int down = sheet->height / cellh;
-    const int64_t cells = static_cast<int64_t>(across) * down;
-    if (static_cast<int64_t>(first) + count > cells) {
-        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\" holds " + std::to_string(cells) + " cells of " +
+    if (!detail::HoldsCells(*sheet, cells)) {
+        const int64_t held = static_cast<int64_t>(sheet->width / cellw) * (sheet->height / cellh);
+        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\" holds " + std::to_string(held) + " cells of " +
                                    std::to_string(cellw) + " x " + std::to_string(cellh) + ", fewer than the " +
                                    std::to_string(static_cast<int64_t>(first) + count) + " asked for");
         return nullptr;
     }
-    std::vector<Pixmap> frames;
-    frames.reserve(static_cast<std::size_t>(count));
-    for (int k = 0; k < count; ++k) {
-        const int cell = first + k;
-        const int cx = (cell % across) * cellw, cy = (cell / across) * cellh;
-        Pixmap frame = detail::NewPixmap(cellw, cellh);
-        for (int y = 0; y < cellh; ++y) {
-            const uint32_t* src = sheet->row(cy + y) + cx;
-            std::copy(src, src + cellw, frame->row(y));
-        }
-        frames.push_back(std::move(frame));
-    }
+    if (frames.size() != static_cast<std::size_t>(count)) frames = detail::CutCells(*sheet, cells);
     return MakeImage(std::move(frames), cellw, cellh, flags, path);
 }
 

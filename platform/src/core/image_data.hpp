@@ -68,6 +68,16 @@ namespace detail {
 const PixmapData::Summary& Summarise(const PixmapData& pixmap);
 // A zeroed pixmap, or null when the size is not positive or too large.
 Pixmap NewPixmap(int width, int height);
+// Cells of width x height, numbered row by row from the top left: count of
+// them from first.
+struct Cells {
+    int width = 0, height = 0, first = 0, count = 0;
+    bool operator==(const Cells&) const = default;
+};
+// Whether the sheet holds the cells (their sizes already known positive).
+bool HoldsCells(const PixmapData& sheet, const Cells& cells);
+// Copies of the cells the sheet holds, one pixmap each.
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells);
 // One line on the error stream about a file that could not be used.
 void ReportImageProblem(const std::string& what);
 }  // namespace detail

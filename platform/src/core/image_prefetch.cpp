@@ -29,6 +29,8 @@ struct Prefetched {
     detail::DecodedPng png;
     bool ok = false;
     std::string error;
+    detail::Cells cells;         // asked for by a prefetch of an animation
+    std::vector<Pixmap> frames;  // those cells, when the picture holds them
 
     void wait() {
         std::unique_lock<std::mutex> lock(mutex);
@@ -50,41 +52,59 @@ void Reset() {
 }
 const detail::ResetHook reset_hook(Reset);
 
+void Prefetch(const std::string& path, const detail::Cells& cells) {
+    const std::string file = ResolvePath(path);
+    if (file.empty()) return;
+    auto job = std::make_shared<Prefetched>();
+    job->cells = cells;
+    {
+        std::lock_guard<std::mutex> lock(table_mutex);
+        Table()[path] = job;
+    }
+    detail::RunOnDecoder([job, file, cells] {
+        std::string bytes;
+        const bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes);
+        detail::DecodedPng png;
+        std::string error;
+        const bool ok = read && DecodeBytes(bytes, png, error);
+        // What the blitter draws by (the spans of the picture, or of each
+        // frame of an animation), worked out here rather than by the load
+        // or on the first frame that shows it.
+        std::vector<Pixmap> frames;
+        if (ok && cells.count > 0) {
+            if (detail::HoldsCells(*png.pixels, cells)) frames = detail::CutCells(*png.pixels, cells);
+            for (const Pixmap& frame : frames) detail::Summarise(*frame);
+        } else if (ok) {
+            detail::Summarise(*png.pixels);
+        }
+        std::lock_guard<std::mutex> lock(job->mutex);
+        job->read = read;
+        job->bytes = std::move(bytes);
+        job->png = std::move(png);
+        job->ok = ok;
+        job->error = std::move(error);
+        job->frames = std::move(frames);
+        job->done = true;
+        job->finished.notify_all();
+    }, true);
+}
+
 }  // namespace
 
 void PrefetchImages(const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        const std::string file = ResolvePath(path);
-        if (file.empty()) continue;
-        auto job = std::make_shared<Prefetched>();
-        {
-            std::lock_guard<std::mutex> lock(table_mutex);
-            Table()[path] = job;
-        }
-        detail::RunOnDecoder([job, file] {
-            std::string bytes;
-            const bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes);
-            detail::DecodedPng png;
-            std::string error;
-            const bool ok = read && DecodeBytes(bytes, png, error);
-            // The spans the blitter draws by, worked out here rather than on
-            // the first frame that shows the picture.
-            if (ok) detail::Summarise(*png.pixels);
-            std::lock_guard<std::mutex> lock(job->mutex);
-            job->read = read;
-            job->bytes = std::move(bytes);
-            job->png = std::move(png);
-            job->ok = ok;
-            job->error = std::move(error);
-            job->done = true;
-            job->finished.notify_all();
-        }, true);
-    }
+    for (const std::string& path : paths) Prefetch(path, {});
+}
+
+void PrefetchAnimImage(const std::string& path, int cellw, int cellh, int first, int count) {
+    // Cells LoadAnimImage would refuse are not cut; the picture still decodes.
+    const bool valid = cellw > 0 && cellh > 0 && first >= 0 && count > 0;
+    Prefetch(path, valid ? detail::Cells{cellw, cellh, first, count} : detail::Cells{});
 }
 
 namespace detail {
 
-bool DecodePicture(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error) {
+bool DecodePicture(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error,
+                   const Cells& cells, std::vector<Pixmap>* frames) {
     std::shared_ptr<Prefetched> job;
     {
         std::lock_guard<std::mutex> lock(table_mutex);
@@ -99,6 +119,7 @@ bool DecodePicture(const std::string& path, const std::string& bytes, DecodedPng
         if (job->read && job->bytes == bytes) {
             out = std::move(job->png);
             error = std::move(job->error);
+            if (frames && job->cells == cells) *frames = std::move(job->frames);
             return job->ok;
         }
     }

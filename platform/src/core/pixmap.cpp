@@ -1,5 +1,6 @@
 // Pixel images: a packed 0xAARRGGBB array that images share as their frames.
 
+#include <algorithm>
 #include <new>
 
 #include "held_draws.hpp"
@@ -27,6 +28,28 @@ Pixmap NewPixmap(int width, int height) {
     } catch (const std::bad_alloc&) {
         return nullptr;  // reported by the caller like any picture it cannot make
     }
+}
+
+bool HoldsCells(const PixmapData& sheet, const Cells& cells) {
+    const int64_t held = static_cast<int64_t>(sheet.width / cells.width) * (sheet.height / cells.height);
+    return static_cast<int64_t>(cells.first) + cells.count <= held;
+}
+
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells) {
+    const int across = sheet.width / cells.width;
+    std::vector<Pixmap> frames;
+    frames.reserve(static_cast<std::size_t>(cells.count));
+    for (int k = 0; k < cells.count; ++k) {
+        const int cell = cells.first + k;
+        const int cx = (cell % across) * cells.width, cy = (cell / across) * cells.height;
+        Pixmap frame = NewPixmap(cells.width, cells.height);
+        for (int y = 0; y < cells.height; ++y) {
+            const uint32_t* src = sheet.row(cy + y) + cx;
+            std::copy(src, src + cells.width, frame->row(y));
+        }
+        frames.push_back(std::move(frame));
+    }
+    return frames;
 }
 
 }  // namespace detail
