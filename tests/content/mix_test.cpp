@@ -10,7 +10,9 @@
 #include <string>
 
 #include "content_set.hpp"
+#include "game/globals.hpp"
 #include "game/level_loop.hpp"
+#include "game/sound.hpp"
 #include "game/startup.hpp"
 #include "support/mixing_backend.hpp"
 #include "pilot_session.hpp"
@@ -112,6 +114,35 @@ TEST(Mix, EverySongStartsFromSilenceAndLoopsWithoutAStep) {
         EXPECT_LE(std::max(std::abs(int(mix[0])), std::abs(int(mix[1]))), typical) << "the start";
         EXPECT_LE(step_at(mix, frames), typical) << "the seam";
     }
+}
+
+// The game switches songs by stopping one and starting the next (the title's
+// song gives way to the level map's). Stopped at its loudest frame, the old
+// song must not drop to silence in one step: the mix moves no further there
+// than the song's mean step, and once the old song has faded out only the
+// new one is heard, sample for sample.
+TEST(Mix, SwitchingSongsStepsNoFurtherThanTheSongsDo) {
+    const Pcm old_song = decode_ogg(sound("music0")), new_song = decode_ogg(sound("music1"));
+    const auto far = std::max_element(old_song.samples.begin(), old_song.samples.end(),
+                                      [](int16_t a, int16_t b) { return std::abs(int(a)) < std::abs(int(b)); });
+    const auto lead = std::size_t(far - old_song.samples.begin()) / 2;
+    const std::size_t fade = 2 * 441, after = 400;  // fade: twice the 10 ms a stop may take
+
+    MixingBackend& mixer = InstallMixing({.root = game_dir(), .journal = false});
+    game::ResetGlobals();
+    game::handlemusic(0, 1);
+    mixer.mix(int64_t(lead) + 1);  // up to and including the loudest frame
+    game::handlemusic(1, 1);
+    mixer.mix(int64_t(fade + after));
+    const std::vector<int16_t>& mix = mixer.samples();
+    ASSERT_EQ(mix.size(), 2 * (lead + 1 + fade + after));
+    const double typical = mean_step(old_song.samples, old_song.frames());
+    EXPECT_LE(step_at(mix, lead + 1), typical);
+    for (std::size_t i = fade; i < fade + after; ++i) {
+        ASSERT_EQ(mix[2 * (lead + 1 + i)], new_song.samples[2 * i]) << i;
+        ASSERT_EQ(mix[2 * (lead + 1 + i) + 1], new_song.samples[2 * i + 1]) << i;
+    }
+    game::stopmusic();
 }
 
 TEST(Mix, TheFirstLevelPlayedByItsKeysStaysBelowFullScale) {
