@@ -842,7 +842,6 @@ Tile DrawBush(Theme theme, int open, int variant) {
                 cairo_arc(cr, c.x, c.y, c.r, 0, 2 * kPi);
             }
         };
-        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         InkThenFill(cr, mass, dark, 1.5);
         cairo_save(cr);
         mass();
