@@ -1,5 +1,7 @@
 #include "game/config.hpp"
 
+#include <cstdint>
+
 #include "game/globals.hpp"
 #include "game/failure.hpp"
 #include "plat/platform.hpp"
@@ -139,6 +141,22 @@ const TableKind kTables[] = {
     {"vehicles.dat", "id", storevehicle},
 };
 
+// Settings and tables are a few kilobytes. A larger file is not one of them
+// (a huge sparse file would take minutes to read line by line) and is taken
+// as a file that cannot be read.
+constexpr int64_t kMostTextFileBytes = int64_t{1} << 20;
+
+// Opens a settings or table file; null when it cannot be read or is too
+// large to be one.
+plat::Stream opentextfile(const std::string& path) {
+    plat::Stream f = plat::ReadFile(path);
+    if (f && plat::StreamSize(f) > kMostTextFileBytes) {
+        plat::CloseFile(f);
+        return nullptr;
+    }
+    return f;
+}
+
 bool endswith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -149,7 +167,7 @@ int readconfig() {
     // A save cut short (the program killed while writing) leaves its new
     // file beside config.dat.
     plat::RemoveUnfinishedWrites(kConfigFile);
-    plat::Stream f = plat::ReadFile(kConfigFile);
+    plat::Stream f = opentextfile(kConfigFile);
     if (!f) {
         plat::Print("config.dat could not be read; the game runs with its default settings.");
         return 0;
@@ -193,7 +211,7 @@ int readtable(const std::string& path) {
         if (endswith(plat::Lower(path), t.file)) kind = &t;
     }
     if (!kind) return 0;
-    plat::Stream f = plat::ReadFile(path);
+    plat::Stream f = opentextfile(path);
     if (!f) return 0;
     int row = 0;
     bool reported = false;  // the current row was already reported as outside

@@ -1,12 +1,17 @@
 // The settings file: reading, writing and the line rules.
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "game/config.hpp"
 #include "game_test.hpp"
+#include "support/child_process.hpp"
 #include "support/file_size_limit.hpp"
+#include "support/sparse_file.hpp"
 
 namespace {
 
@@ -130,6 +135,26 @@ TEST_F(ConfigTest, UnreadableSettingsKeepTheDefaultsWithAMessage) {
     EXPECT_TRUE(printed({"config.dat"}));
 }
 
+// Settings are a few kilobytes. A file past a megabyte is taken as one that
+// cannot be read (the defaults and the line saying so), however it ends,
+// and only then is it not read at all; one within it is read to its end.
+TEST_F(ConfigTest, ASettingsFileLargerThanAMegabyteIsTakenAsUnreadable) {
+    struct Case {
+        int64_t size;
+        bool read;
+    };
+    const Case cases[] = {{int64_t{1} << 20, true}, {(int64_t{1} << 20) + 1, false}, {int64_t{8} << 20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        ResetGlobals();
+        install();
+        ASSERT_TRUE(testing_support::WriteSparseFile(dir.path() / "config.dat", c.size, "\nMusic=4\r\n"));
+        readconfig();
+        EXPECT_EQ(volume_music, c.read ? 4 : 10);
+        EXPECT_EQ(printed({"config.dat", "default settings"}), !c.read);
+    }
+}
+
 TEST_F(ConfigTest, SettingsAndTablesWhoseFilesHoldFewerBytesThanTheirSizeStillEnd) {
     // A kernel attribute file claims a page and holds a few bytes; reading
     // must end at its last byte instead of waiting for the rest for ever.
@@ -202,27 +227,84 @@ TEST_F(ConfigTest, ASaveWithNoRoomForItsNewFileKeepsTheOldOne) {
     }
 }
 
-// A save killed part-way leaves its new file, named after config.dat;
-// the next start removes those, and nothing else.
-TEST_F(ConfigTest, TheNextStartRemovesNewFilesThatASaveLeftBehind) {
-    dir.write("config.dat", "Music=4\r\n");
-    const char* const ours[] = {"config.dat.a1B2c3", "config.dat.XXXXXX"};
-    const char* const others[] = {"config.dat.a1B2c", "config.dat.a1B2c3d", "config.dat.a1-2c3", "config.datxa1B2c3",
-                                  "other.dat.a1B2c3", "config.dat.bak"};
-    for (bool at_write : {false, true}) {
-        SCOPED_TRACE(at_write ? "first save" : "start");
-        for (const char* name : ours) dir.write(name, "half a save");
-        for (const char* name : others) dir.write(name, "someone else's");
-        std::filesystem::create_directory(dir.path() / "config.dat.Folder");
-        if (at_write) {
-            std::filesystem::remove(dir.path() / "config.dat");
-            writeconfig();
-        } else {
-            readconfig();
+// Every name in a folder.
+std::set<std::string> NamesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+}
+
+// A save killed part-way leaves its new file beside the file it replaces
+// (a linked config.dat's target). The next start, or the next save, removes
+// that and nothing else: not the player's files named after config.dat or
+// its target, and nothing in the folder the link leads to but the leftover.
+TEST_F(ConfigTest, OnlyTheFileAKilledSaveLeftIsRemoved) {
+    const std::string saved = "Music=4\r\n";
+    const char* const players[] = {"config.dat.backup", "config.dat.abc123", "config.dat.XXXXXX",
+                                   "other.txt.abc123",  "other.txt.backup",  "other.txt.bak"};
+    for (bool linked : {false, true}) {
+        for (bool at_write : {false, true}) {
+            SCOPED_TRACE(std::string(linked ? "config.dat links to ../elsewhere/other.txt" : "config.dat") +
+                         (at_write ? ", next save" : ", next start"));
+            testing_support::ScratchDir top;
+            const std::filesystem::path game_dir = top.path() / "game", elsewhere = top.path() / "elsewhere";
+            std::filesystem::create_directories(game_dir);
+            std::filesystem::create_directories(elsewhere);
+            backend = &plat::InstallHeadless({.root = game_dir.string()});
+            // Where the settings really are.
+            const std::filesystem::path folder = linked ? elsewhere : game_dir;
+            const std::string file = linked ? "elsewhere/other.txt" : "game/config.dat";
+            top.write(file, saved);
+            if (linked) std::filesystem::create_symlink("../elsewhere/other.txt", game_dir / "config.dat");
+            for (const char* name : players) {
+                top.write("game/" + std::string(name), "the player's");
+                top.write("elsewhere/" + std::string(name), "the player's");
+            }
+            const std::set<std::string> before = NamesIn(folder);
+
+            const testing_support::ChildOutcome killed = testing_support::RunInChild([] {
+                plat::Stream f = plat::WriteFile("config.dat");
+                if (!f) return 1;
+                plat::WriteLine(f, "Music=1");
+                ::raise(SIGKILL);
+                return 2;
+            });
+            ASSERT_EQ(killed.signal, SIGKILL) << killed.describe();
+            std::set<std::string> left = NamesIn(folder);
+            for (const std::string& name : before) left.erase(name);
+            ASSERT_EQ(left.size(), 1u) << "the killed save's new file, beside the file it replaces";
+            const std::string leftover = *left.begin();
+            // Names one letter off the leftover's are someone else's, and so
+            // is a folder named like it.
+            const std::string near_misses[] = {leftover.substr(0, leftover.size() - 1), leftover + "d",
+                                               leftover.substr(0, leftover.size() - 3) + "-" +
+                                                   leftover.substr(leftover.size() - 2)};
+            for (const std::string& name : near_misses) top.write(file.substr(0, file.find('/') + 1) + name, "x");
+            std::filesystem::create_directory(folder / (leftover.substr(0, leftover.size() - 6) + "Folder"));
+            const std::set<std::string> game_names = NamesIn(game_dir), elsewhere_names = NamesIn(elsewhere);
+
+            level_reached = 3;
+            if (at_write) {
+                writeconfig();
+            } else {
+                readconfig();
+                EXPECT_EQ(volume_music, 4);
+            }
+            std::set<std::string> expect_game = game_names, expect_elsewhere = elsewhere_names;
+            (linked ? expect_elsewhere : expect_game).erase(leftover);
+            EXPECT_EQ(NamesIn(game_dir), expect_game);
+            EXPECT_EQ(NamesIn(elsewhere), expect_elsewhere);
+            for (const char* name : players) {
+                EXPECT_EQ(top.read("game/" + std::string(name)), "the player's") << name;
+                EXPECT_EQ(top.read("elsewhere/" + std::string(name)), "the player's") << name;
+            }
+            if (linked) {
+                EXPECT_TRUE(std::filesystem::is_symlink(game_dir / "config.dat"));
+            }
+            if (at_write) {
+                EXPECT_NE(top.read(file).find("levelreached=3"), std::string::npos);
+            }
         }
-        for (const char* name : ours) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
-        for (const char* name : others) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
-        EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "config.dat.Folder"));
     }
 }
 

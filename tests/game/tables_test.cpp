@@ -1,6 +1,7 @@
 // The four game data tables and their line rules.
 #include "game/config.hpp"
 #include "game_test.hpp"
+#include "support/sparse_file.hpp"
 
 namespace {
 
@@ -123,6 +124,23 @@ TEST_F(TablesTest, MissingTableStopsNamingTheFile) {
     EXPECT_TRUE(printed({"data\\weapons.dat"}));
     EXPECT_EQ(data_actors[0][0], 2.0f);
     EXPECT_EQ(data_levelnames[1], "One");
+}
+
+// Tables are a few kilobytes. A table past a megabyte is taken as one that
+// cannot be read, however it ends; one within it is read.
+TEST_F(TablesTest, ATableLargerThanAMegabyteIsTakenAsUnreadable) {
+    const char* const files[] = {"actors.dat", "levels.dat", "weapons.dat", "vehicles.dat"};
+    for (const char* file : files) {
+        for (int64_t size : {int64_t{1} << 20, (int64_t{1} << 20) + 1, int64_t{8} << 20}) {
+            SCOPED_TRACE(std::string(file) + ", " + std::to_string(size) + " bytes");
+            ASSERT_TRUE(testing_support::WriteSparseFile(dir.path() / "data" / file, size, "\nid=2\n"));
+            EXPECT_EQ(readtable("data\\" + std::string(file)), size <= (int64_t{1} << 20) ? 1 : 0);
+        }
+    }
+    // At start-up that stops the game with the line naming the file.
+    ASSERT_TRUE(testing_support::WriteSparseFile(dir.path() / "data" / "actors.dat", (int64_t{1} << 20) + 1, "actorid=0\n"));
+    EXPECT_THROW(readtables(), plat::ProgramEnded);
+    EXPECT_TRUE(printed({"data\\actors.dat", "cannot be read"}));
 }
 
 }  // namespace

@@ -150,9 +150,11 @@ int64_t StreamSize(const Stream& stream);
 // Reads up to n bytes into dst; returns the count read (no throw).
 int64_t ReadBytes(const Stream& stream, void* dst, int64_t n);
 void WriteBytes(const Stream& stream, const void* src, int64_t n);
-// Removes what an interrupted write of the file left beside it: the files
-// named as WriteFile names the new file it writes (the name, a dot and six
-// letters or digits). Call it only while nothing writes that file.
+// Removes what an interrupted write of the file left beside the file it
+// writes (the link's target when the path is a link): only files named as
+// WriteFile names the new file it writes, the name followed by a marker of
+// this program's and six letters or digits. Call it only while nothing
+// writes that file.
 void RemoveUnfinishedWrites(const std::string& path);
 // The file-system path a platform path resolves to.
 std::string ResolvePath(const std::string& path);

@@ -10,6 +10,7 @@
 #include "plat/platform.hpp"
 #include "support/file_size_limit.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/seeded_random.hpp"
 
 namespace {
 
@@ -184,6 +185,97 @@ TEST_F(Streams, AFileWhoseSizeLiesEndsWhenItsBytesDo) {
     const std::vector<std::string> lines = LinesUntilEof(s);
     EXPECT_EQ(plat::Eof(s), 1);
     EXPECT_LE(lines.size(), 2u);
+}
+
+// The rules of reading, on a string: what each call must give.
+struct ReadingModel {
+    std::string bytes;
+    int64_t pos = 0;
+    bool ended = false;
+
+    std::string line() {
+        std::string out;
+        for (;;) {
+            if (pos >= static_cast<int64_t>(bytes.size())) {
+                ended = true;
+                return out;
+            }
+            const char c = bytes[static_cast<size_t>(pos++)];
+            if (c == '\n' || c == '\0') return out;
+            if (c != '\r') out.push_back(c);
+        }
+    }
+    int byte() {
+        if (pos >= static_cast<int64_t>(bytes.size())) {
+            ended = true;
+            return -1;
+        }
+        return static_cast<unsigned char>(bytes[static_cast<size_t>(pos++)]);
+    }
+    std::string take(int64_t n) {
+        const int64_t got = std::clamp<int64_t>(static_cast<int64_t>(bytes.size()) - pos, 0, n);
+        std::string out = got ? bytes.substr(static_cast<size_t>(pos), static_cast<size_t>(got)) : "";
+        pos += got;
+        if (got < n) ended = true;
+        return out;
+    }
+    void seek(int64_t to) {
+        pos = std::max<int64_t>(to, 0);
+        ended = false;
+    }
+    int eof() const { return ended || pos >= static_cast<int64_t>(bytes.size()) ? 1 : 0; }
+};
+
+// Reads are served from blocks of the file: lines, bytes and runs of bytes
+// that cross a block's edge, seeks inside the block held and outside it,
+// and reads longer than a block give exactly what the rules say.
+TEST_F(Streams, ReadsInAnyOrderGiveWhatTheRulesSay) {
+    testing_support::SeededRandom random(27);
+    std::string bytes(300000, ' ');
+    for (char& c : bytes) {
+        const int r = random.Int(0, 99);
+        c = r < 3 ? '\n' : r < 5 ? '\r' : r < 6 ? '\0' : static_cast<char>(random.Int(1, 255));
+    }
+    dir.write("big.bin", bytes);
+    plat::Stream s = plat::ReadFile("big.bin");
+    ASSERT_TRUE(s);
+    ReadingModel model{bytes};
+    for (int step = 0; step < 4000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(model.pos));
+        switch (random.Int(0, 5)) {
+            case 0:
+            case 1:
+                ASSERT_EQ(plat::ReadLine(s), model.line());
+                break;
+            case 2: {
+                const int want = model.byte();
+                if (want < 0) {
+                    ASSERT_THROW(plat::ReadByte(s), plat::StreamReadError);
+                } else {
+                    ASSERT_EQ(plat::ReadByte(s), want);
+                }
+                break;
+            }
+            case 3: {
+                const int64_t n = random.Pick<int64_t>({1, 17, 4096, 65535, 65536, 70000, 200000});
+                std::string got(static_cast<size_t>(n), '\x7f');
+                got.resize(static_cast<size_t>(plat::ReadBytes(s, got.data(), n)));
+                ASSERT_EQ(got, model.take(n));
+                break;
+            }
+            case 4: {  // near where it stands, or anywhere
+                const int64_t to = random.Chance(50) ? model.pos + random.Int(-3000, 3000)
+                                                     : random.Int(0, static_cast<int>(bytes.size()) + 10);
+                plat::SeekStream(s, to);
+                model.seek(to);
+                break;
+            }
+            default:
+                break;
+        }
+        ASSERT_EQ(plat::StreamPos(s), model.pos);
+        ASSERT_EQ(plat::Eof(s), model.eof());
+    }
 }
 
 TEST_F(Streams, BackslashPathsResolveBelowTheRootIgnoringCase) {
