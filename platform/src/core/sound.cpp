@@ -162,6 +162,40 @@ int64_t MostFramesHeld(const std::string& bytes) {
     return packets * (8192 / 2);
 }
 
+// Logical streams one file may begin (a chain of them, or several side by
+// side). Opening a file makes vorbisfile find and parse every stream's
+// headers, a few milliseconds and tens of kilobytes each: a hostile file of
+// thousands of tiny links would hold the game for most of a minute.
+constexpr int kMostStreams = 16;
+
+// Whether the file begins more than kMostStreams logical streams. Pages are
+// found as vorbisfile finds them (libogg's sync, checksums checked), so a
+// page it would take is never missed here; the count stops at the limit.
+bool BeginsTooManyStreams(const std::string& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    int begun = 0;
+    size_t fed = 0;
+    while (begun <= kMostStreams) {
+        ogg_page page;
+        const int got = ogg_sync_pageout(&sync, &page);
+        if (got > 0) {
+            if (ogg_page_bos(&page)) ++begun;
+            continue;
+        }
+        if (got < 0) continue;  // bytes skipped to the next page
+        if (fed == bytes.size()) break;
+        const size_t n = std::min<size_t>(bytes.size() - fed, 1 << 16);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+        if (!buffer) break;
+        std::memcpy(buffer, bytes.data() + fed, n);
+        ogg_sync_wrote(&sync, static_cast<long>(n));
+        fed += n;
+    }
+    ogg_sync_clear(&sync);
+    return begun > kMostStreams;
+}
+
 // Sound cards play up to this rate; a higher one can only be a damaged
 // header, and would make any length a lie about seconds.
 constexpr long kMostSampleRate = 192000;
@@ -284,6 +318,10 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
         why = "is empty";
         return nullptr;
     }
+    if (BeginsTooManyStreams(bytes)) {
+        why = "is a chain of more than " + std::to_string(kMostStreams) + " Ogg streams";
+        return nullptr;
+    }
     auto src = std::make_shared<VorbisSource>();
     src->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
@@ -321,6 +359,13 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     }
     if (EndsTruncated(src->file.bytes)) {
         why = "is truncated";
+        return nullptr;
+    }
+
+    // Opening a chain leaves vorbisfile past its first link, whose samples
+    // a plain read would skip: back to the start.
+    if (ov_streams(&src->vf) > 1 && ov_pcm_seek(&src->vf, 0) != 0) {
+        why = "is damaged (its chain of streams cannot be read from the start)";
         return nullptr;
     }
 
