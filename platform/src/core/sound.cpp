@@ -58,6 +58,8 @@ public:
     MixerLock(const MixerLock&) = delete;
     MixerLock& operator=(const MixerLock&) = delete;
     detail::CoreMixer& mixer() { return Audio().mixer; }
+    // The mixer frame a channel call made now takes effect at.
+    int64_t now() { return Audio().mixer.frame_at(backend_.now_units()); }
 
 private:
     Backend& backend_;
@@ -233,6 +235,19 @@ long ReadSamples(OggVorbis_File& vf, int16_t* out, long room, int& section) {
     }
 }
 
+std::mutex progress_hook_mutex;
+std::function<void(const std::string&, int64_t)> progress_hook;
+
+void Published(const SoundData& sound, detail::SoundDecode& progress, int64_t frames) {
+    progress.publish(frames);
+    std::function<void(const std::string&, int64_t)> hook;
+    {
+        std::lock_guard<std::mutex> lock(progress_hook_mutex);
+        hook = progress_hook;
+    }
+    if (hook) hook(sound.path, frames);
+}
+
 // Decodes the rest of the file into the sound's samples, publishing them as
 // they come. The length was fixed at load; should the file hold fewer
 // frames after all (damage the load could not see), the rest stays silent
@@ -254,12 +269,12 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
             break;
         }
         have += n;
-        progress.publish(have / channels);
+        Published(sound, progress, have / channels);
     }
     // The frames after `have` stay as allocated: silent.
     if (have < total && why.empty()) why = "holds fewer samples than its header says";
     if (!why.empty()) std::fprintf(stderr, "LoadSound: \"%s\" %s; the rest plays silent\n", sound.path.c_str(), why.c_str());
-    progress.publish(sound.frames);
+    Published(sound, progress, sound.frames);
 }
 
 // Decodes the whole file at once; on failure returns null with `why` set.
@@ -361,7 +376,6 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
         why = "is truncated";
         return nullptr;
     }
-
     // Opening a chain leaves vorbisfile past its first link, whose samples
     // a plain read would skip: back to the start.
     if (ov_streams(&src->vf) > 1 && ov_pcm_seek(&src->vf, 0) != 0) {
@@ -451,6 +465,11 @@ std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
 
 }  // namespace
 
+void detail::SetDecodeProgressHook(std::function<void(const std::string& path, int64_t frames)> hook) {
+    std::lock_guard<std::mutex> lock(progress_hook_mutex);
+    progress_hook = std::move(hook);
+}
+
 void PrefetchSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const std::string file = ResolvePath(path);
@@ -527,7 +546,7 @@ Channel PlaySound(const Sound& sound, const Channel&) {
     {
         MixerLock lock;
         lock.mixer().sweep();
-        lock.mixer().start(ch);
+        lock.mixer().start(ch, lock.now());
     }
     Record("PlaySound", ch);
     return ch;
@@ -552,14 +571,14 @@ void ResumeChannel(const Channel& channel) {
     Record("ResumeChannel", channel);
     if (!channel) return;
     MixerLock lock;
-    lock.mixer().start(channel);
+    lock.mixer().start(channel, lock.now());
 }
 
 void StopChannel(const Channel& channel) {
     Record("StopChannel", channel);
     if (!channel) return;
     MixerLock lock;
-    lock.mixer().stop(channel);
+    lock.mixer().stop(channel, lock.now());
 }
 
 void SetChannelVolume(const Channel& channel, float volume) {
@@ -574,7 +593,7 @@ int ChannelPlaying(const Channel& channel) {
     MixerLock lock;
     lock.mixer().sweep();
     // A cued channel counts as playing: it will as soon as it is resumed.
-    return channel->state != ChannelData::kDone ? 1 : 0;
+    return lock.mixer().playing(*channel, lock.now()) ? 1 : 0;
 }
 
 }  // namespace plat
