@@ -1,15 +1,15 @@
 #include "pilot_run.hpp"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <optional>
 #include <sstream>
 
+#include "child_processes.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
@@ -118,49 +118,33 @@ RunResult Decode(const std::string& text) {
 }  // namespace
 
 std::vector<RunResult> RunMany(const std::vector<RunSpec>& specs, int jobs) {
-    std::vector<RunResult> results(specs.size());
+    // Each child writes its result to a file of its own.
     const std::string dir = std::filesystem::temp_directory_path().string();
-    std::map<pid_t, size_t> running;
-    std::map<size_t, std::string> outputs;
-    size_t next = 0;
-    std::fflush(nullptr);
-    auto collect = [&](pid_t pid, int status) {
-        auto it = running.find(pid);
-        if (it == running.end()) return;
-        const size_t i = it->second;
-        running.erase(it);
+    std::vector<std::string> outputs;
+    std::vector<std::function<int()>> work;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        outputs.push_back(dir + "/levelpilot-run-" + std::to_string(getpid()) + "-" + std::to_string(i));
+        work.push_back([&specs, &outputs, i] {
+            const std::string text = Encode(RunHere(specs[i]));
+            std::ofstream(outputs[i]) << text;
+            return 0;
+        });
+    }
+    const std::vector<children::ChildOutcome> outcomes = children::RunInChildren(work, jobs);
+    std::vector<RunResult> results(specs.size());
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (!outcomes[i].started) {
+            results[i].error = "cannot start a run";
+            continue;
+        }
         std::ifstream in(outputs[i]);
         std::ostringstream text;
         text << in.rdbuf();
         results[i] = Decode(text.str());
         std::remove(outputs[i].c_str());
-        if (WIFSIGNALED(status)) results[i].error = "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+        if (!outcomes[i].exited && outcomes[i].signal > 0)
+            results[i].error = "the run crashed (signal " + std::to_string(outcomes[i].signal) + ")";
         else if (text.str().empty()) results[i].error = "the run ended without a result";
-    };
-    while (next < specs.size() || !running.empty()) {
-        while (next < specs.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-            const std::string out = dir + "/levelpilot-run-" + std::to_string(getpid()) + "-" + std::to_string(next);
-            outputs[next] = out;
-            const pid_t pid = fork();
-            if (pid == 0) {
-                std::string text;
-                {
-                    text = Encode(RunHere(specs[next]));
-                }
-                std::ofstream(out) << text;
-                _exit(0);
-            }
-            if (pid < 0) {
-                results[next].error = "cannot start a run";
-                ++next;
-                continue;
-            }
-            running[pid] = next++;
-        }
-        int status = 0;
-        const pid_t done = wait(&status);
-        if (done < 0) break;
-        collect(done, status);
     }
     return results;
 }
