@@ -16,20 +16,20 @@
 
 namespace pilot {
 
-RunResult RunHere(const RunSpec& spec) {
+RunResult RunHere(const RunPlan& plan) {
     RunResult result;
-    GameRoot root(spec.game_dir);
-    plat::HeadlessBackend& backend = plat::InstallHeadless(RunConfig(root.path(), spec.max_frames + 2000));
+    GameRoot root(plan.game_dir);
+    plat::HeadlessBackend& backend = plat::InstallHeadless(RunConfig(root.path(), plan.max_frames + 2000));
     std::optional<Controller> controller;
     try {
         game::startup();
         const int64_t start = backend.frames();
-        const int64_t stop = start + spec.max_frames;
-        if (spec.replay) {
-            ScheduleKeys(backend, spec.keys, start);
+        const int64_t stop = start + plan.max_frames;
+        if (plan.replay) {
+            ScheduleKeys(backend, plan.keys, start);
             controller.emplace(std::vector<Step>{}, 0, 0, backend, start, false);
         } else {
-            controller.emplace(spec.route, spec.noise, spec.seed, backend, start);
+            controller.emplace(plan.route, plan.noise, plan.seed, backend, start);
         }
         Controller& c = *controller;
         backend.on_present = [&c, stop](int64_t frame) {
@@ -37,12 +37,12 @@ RunResult RunHere(const RunSpec& spec) {
             c.frame(frame);
         };
         try {
-            result.next = game::playlevel(spec.level);
+            result.next = game::playlevel(plan.level);
             result.finished = true;
         } catch (const plat::StopRun&) {
         }
         result.frames = backend.frames() - start;
-        if (!result.finished && result.frames >= spec.max_frames) result.notes.push_back("out of time after " + std::to_string(result.frames) + " frames");
+        if (!result.finished && result.frames >= plan.max_frames) result.notes.push_back("out of time after " + std::to_string(result.frames) + " frames");
     } catch (const plat::RunLimitReached& e) {
         result.error = "the run went past its limit: " + e.what;
     } catch (const plat::ProgramEnded&) {
@@ -58,8 +58,8 @@ RunResult RunHere(const RunSpec& spec) {
         result.track = controller->track();
         for (const auto& n : controller->notes()) result.notes.push_back(n);
     }
-    result.won = result.finished && result.next == spec.level + 1;
-    if (spec.replay) result.keys = spec.keys;
+    result.won = result.finished && result.next == plan.level + 1;
+    if (plan.replay) result.keys = plan.keys;
     return result;
 }
 
@@ -117,22 +117,22 @@ RunResult Decode(const std::string& text) {
 
 }  // namespace
 
-std::vector<RunResult> RunMany(const std::vector<RunSpec>& specs, int jobs) {
+std::vector<RunResult> RunMany(const std::vector<RunPlan>& plans, int jobs) {
     // Each child writes its result to a file of its own.
     const std::string dir = std::filesystem::temp_directory_path().string();
     std::vector<std::string> outputs;
     std::vector<std::function<int()>> work;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < plans.size(); ++i) {
         outputs.push_back(dir + "/levelpilot-run-" + std::to_string(getpid()) + "-" + std::to_string(i));
-        work.push_back([&specs, &outputs, i] {
-            const std::string text = Encode(RunHere(specs[i]));
+        work.push_back([&plans, &outputs, i] {
+            const std::string text = Encode(RunHere(plans[i]));
             std::ofstream(outputs[i]) << text;
             return 0;
         });
     }
     const std::vector<children::ChildOutcome> outcomes = children::RunInChildren(work, jobs);
-    std::vector<RunResult> results(specs.size());
-    for (size_t i = 0; i < specs.size(); ++i) {
+    std::vector<RunResult> results(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
         if (!outcomes[i].started) {
             results[i].error = "cannot start a run";
             continue;
