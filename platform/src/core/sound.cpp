@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "file_problems.hpp"
 #include "internal.hpp"
 #include "mixer.hpp"
 #include "sound_decode.hpp"
@@ -224,7 +225,7 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
     }
     // The frames after `have` stay as allocated: silent.
     if (have < total && why.empty()) why = "holds fewer samples than its header says";
-    if (!why.empty()) std::fprintf(stderr, "LoadSound: \"%s\" %s; the rest plays silent\n", sound.path.c_str(), why.c_str());
+    if (!why.empty()) detail::ReportFileProblem("LoadSound: \"" + sound.path + "\" " + why + "; the rest plays silent");
     progress.publish(sound.frames);
 }
 
@@ -466,8 +467,8 @@ Sound LoadSound(const std::string& path, int flags) {
     }
     if (sound) {
         sound->loop = (flags & 1) != 0;
-    } else if (HasBackend()) {
-        CurrentBackend().print_line("LoadSound: \"" + path + "\" " + why);
+    } else {
+        detail::ReportFileProblem("LoadSound: \"" + path + "\" " + why);
     }
     Record("LoadSound", path, nullptr, static_cast<float>(flags), sound != nullptr);
     return sound;
