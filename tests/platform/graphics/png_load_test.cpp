@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <functional>
-#include <sstream>
 
 #include "gfx_fixture.hpp"
 #include "fuzz/checksum_mend.hpp"
@@ -26,13 +25,12 @@ protected:
         plat::UnlockImage(img, frame);
         return out;
     }
-    // Loads with stderr captured; returns the image and the lines printed.
+    // Loads; returns the image and the lines the load reported.
     plat::Image LoadCapturing(const std::function<plat::Image()>& load, std::vector<std::string>& lines) {
-        testing::internal::CaptureStderr();
+        const size_t before = backend->printed().size();
         plat::Image img = load();
-        std::istringstream err(testing::internal::GetCapturedStderr());
-        lines.clear();
-        for (std::string line; std::getline(err, line);) lines.push_back(line);
+        lines = backend->printed();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
         return img;
     }
 };
