@@ -14,7 +14,12 @@ namespace game {
 namespace {
 
 bool levelfileexists(int level) {
-    return plat::FileType("data\\levels\\" + plat::IntToString(level) + ".fmp") != 0;
+    const std::string path = "data\\levels\\" + plat::IntToString(level) + ".fmp";
+    if (plat::FileType(path) != 0) return true;
+    // Something there that is no map (a link to nothing, a loop of links, a
+    // pipe) is stepped over as a missing map is, never opened, but said.
+    if (plat::PathTaken(path)) plat::Print(path + " is there but cannot be read; the level is skipped.");
+    return false;
 }
 
 int levelsong(int level) { return (level >= 0 && level < 17) ? data_levels[level][7] : 0; }

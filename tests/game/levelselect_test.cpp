@@ -1,5 +1,9 @@
 // The level-select map: unlocking, names, moves, the idle start and Escape.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "game/levelselect.hpp"
 #include "plat/input_events.hpp"
@@ -169,6 +173,42 @@ TEST_F(LevelSelectTest, MissingLevelFileIsSteppedOver) {
     EXPECT_EQ(selectlevel(2), 4);
     // Entering with a level whose file is missing starts on the next one.
     EXPECT_EQ(selectlevel(3), 4);
+}
+
+// Something where a level's map should be that cannot be read is stepped
+// over as a missing map is, without ever being opened (a pipe would block),
+// and a line names it; a map that is simply absent is stepped over quietly.
+TEST_F(LevelSelectTest, AnUnreadableLevelFileIsSteppedOverWithALineNamingIt) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"nothing", [](const std::filesystem::path&) {}},
+        {"a link to nothing", [](const std::filesystem::path& p) { std::filesystem::create_symlink("gone.fmp", p); }},
+        {"a loop of links",
+         [](const std::filesystem::path& p) {
+             std::filesystem::create_symlink("3.fmp", p.parent_path() / "loop.fmp");
+             std::filesystem::create_symlink("loop.fmp", p);
+         }},
+        {"a pipe", [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetGlobals();
+        install();
+        removelevel(3);
+        std::filesystem::remove(dir.path() / "data" / "levels" / "loop.fmp");
+        c.make(dir.path() / "data" / "levels" / "3.fmp");
+        start();
+        level_reached = 4;
+        tap(1, 38);  // up from 2 lands on 3: 4
+        tap(3, 13);
+        EXPECT_EQ(selectlevel(2), 4);
+        EXPECT_EQ(selectlevel(3), 4);
+        const bool something = std::string(c.what) != "nothing";
+        EXPECT_EQ(printed({"data\\levels\\3.fmp"}), something);
+    }
 }
 
 TEST_F(LevelSelectTest, CurrentLevelAboveTheReachedOneIsGrey) {

@@ -132,7 +132,8 @@ int WaitTimer(const Timer& timer);
 // Paths may use "\" as separator; relative paths resolve against the
 // program's folder (the root set by the backend).
 int FileType(const std::string& path);  // 0 none, 1 file, 2 directory
-// Whether anything at all is there: a file, a folder, a pipe, a device.
+// Whether anything at all is there: a file, a folder, a pipe, a device, or
+// a link, also one that leads nowhere.
 bool PathTaken(const std::string& path);
 Stream ReadFile(const std::string& path);
 Stream WriteFile(const std::string& path);

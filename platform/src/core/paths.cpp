@@ -92,7 +92,7 @@ int FileType(const std::string& path) {
 bool PathTaken(const std::string& path) {
     std::string resolved = ResolvePath(path);
     struct stat st;
-    return !resolved.empty() && ::stat(resolved.c_str(), &st) == 0;
+    return !resolved.empty() && ::lstat(resolved.c_str(), &st) == 0;
 }
 
 }  // namespace plat
