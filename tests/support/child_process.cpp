@@ -7,6 +7,17 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+bool in_child = false;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker cannot look at the parent's threads from a child of
+// fork (they do not exist there), so whatever those threads alone point to
+// would be reported as lost; a child is checked for misuse of memory only.
+extern "C" int __lsan_is_turned_off() { return in_child ? 1 : 0; }
+#endif
+
 namespace testing_support {
 
 std::string ChildOutcome::describe() const {
@@ -23,7 +34,10 @@ ChildOutcome RunInChild(const std::function<int()>& body, int seconds) {
         outcome.signal = -1;
         return outcome;
     }
-    if (child == 0) std::_Exit(body());
+    if (child == 0) {
+        in_child = true;
+        std::_Exit(body());
+    }
     int status = 0;
     pid_t done = 0;
     for (int waited = 0; waited < seconds * 100 && (done = waitpid(child, &status, WNOHANG)) == 0; ++waited)

@@ -4,6 +4,7 @@ namespace plat::detail {
 
 void SoundDecode::wait_for(int64_t frames) {
     if (ready_.load() >= frames) return;
+    WakeDecoders();
     std::unique_lock<std::mutex> lock(mutex_);
     ++waiters_;
     changed_.wait(lock, [&] { return ready_.load() >= frames || over_; });
