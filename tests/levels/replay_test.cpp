@@ -10,7 +10,7 @@
 #include "game/level_loop.hpp"
 #include "game/misc.hpp"
 #include "game/startup.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "plat/headless.hpp"
 
 namespace {
