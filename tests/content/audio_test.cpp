@@ -43,10 +43,11 @@ TEST(Audio, EffectsAreShortAudibleAndEndQuietly) {
         ASSERT_GT(p.frames(), 0u);
         EXPECT_EQ(p.rate, 44100);
         EXPECT_LE(p.frames(), std::size_t(2.5 * 44100));
-        // Mastered low (the mix adds them at full gain over the song), but
-        // not lost under it.
+        // Set as loud as the songs (the mix adds them at full gain over the
+        // song), so the peak stays under half of full scale, as a song's
+        // does: one effect on a song's peak never reaches full scale.
         EXPECT_GT(peak(p), 2500) << "too quiet to hear";
-        EXPECT_LT(peak(p), 10000) << "leaves the mix no headroom";
+        EXPECT_LT(peak(p), 15000) << "leaves the mix no headroom";
     }
 }
 

@@ -1,13 +1,22 @@
 // Renders every sound effect of a description file into media/sounds.
 //   gen_sounds <effects.txt> <sounds dir> [name ...]
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
+#include "kit/master.hpp"
 #include "kit/ogg.hpp"
 #include "kit/sfx.hpp"
+
+namespace {
+constexpr float kSustainedQuality = 1.0f;
+// Finer than the songs: coarse coding lets a sharp effect overshoot its peak.
+constexpr float kOneShotQuality = 0.6f;
+}
 
 int main(int argc, char** argv) {
     if (argc < 3) {
@@ -20,9 +29,20 @@ int main(int argc, char** argv) {
         std::stringstream text;
         text << in.rdbuf();
         std::set<std::string> only(argv + 3, argv + argc);
-        for (const kit::Sfx& s : kit::parse_sfx(text.str()))
-            if (only.empty() || only.count(s.name))
-                kit::write_ogg(std::string(argv[2]) + "/" + s.name + ".ogg", kit::render_sfx(s), 1, 0.3f);
+        for (const kit::Sfx& s : kit::parse_sfx(text.str())) {
+            if (!only.empty() && !only.count(s.name)) continue;
+            const std::vector<float> samples = kit::render_sfx(s);
+            float peak = 0;
+            for (float v : samples) peak = std::max(peak, std::fabs(v));
+            // Too short a body for its loudness: worth a longer tail.
+            if (peak > kit::kEffectCeiling + 1e-6)
+                std::fprintf(stderr, "gen_sounds: %s peaks at %.2f, over %.2f\n", s.name.c_str(), peak, kit::kEffectCeiling);
+            const std::string out = std::string(argv[2]) + "/" + s.name + ".ogg";
+            // A sustained sound is played back to back: its end is coded as
+            // it runs into its start, finely, so both stay near silence.
+            if (s.loop) kit::write_ogg_loop(out, samples, 1, kSustainedQuality);
+            else kit::write_ogg(out, samples, 1, kOneShotQuality);
+        }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_sounds: %s: %s\n", argv[1], e.what());
         return 1;
