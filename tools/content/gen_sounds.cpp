@@ -1,14 +1,11 @@
 // Renders every sound effect of a description file into media/sounds.
 //   gen_sounds <effects.txt> <sounds dir> [name ...]
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 
-#include "kit/master.hpp"
 #include "kit/ogg.hpp"
 #include "kit/sfx.hpp"
 
@@ -32,11 +29,6 @@ int main(int argc, char** argv) {
         for (const kit::Sfx& s : kit::parse_sfx(text.str())) {
             if (!only.empty() && !only.count(s.name)) continue;
             const std::vector<float> samples = kit::render_sfx(s);
-            float peak = 0;
-            for (float v : samples) peak = std::max(peak, std::fabs(v));
-            // Too short a body for its loudness: worth a longer tail.
-            if (peak > kit::kEffectCeiling + 1e-6)
-                std::fprintf(stderr, "gen_sounds: %s peaks at %.2f, over %.2f\n", s.name.c_str(), peak, kit::kEffectCeiling);
             const std::string out = std::string(argv[2]) + "/" + s.name + ".ogg";
             // A sustained sound is played back to back: its end is coded as
             // it runs into its start, finely, so both stay near silence.

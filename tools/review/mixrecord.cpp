@@ -66,7 +66,12 @@ public:
         next_ = 0;
     }
     int64_t frames() const { return frames_; }
-    int64_t audio_opened() const { return audio_opened_; }
+    // Seconds from the opening of the device to the present that ended the
+    // given frame (or the device's opening, before any).
+    double seconds_at(int64_t frame) const {
+        const int64_t at = frame > 0 && frame <= int64_t(presents_.size()) ? presents_[std::size_t(frame - 1)] : audio_opened_;
+        return double(at - audio_opened_) / double(plat::kUnitsPerSecond);
+    }
 
     bool open_display(int w, int h, bool full, const std::string& title) override {
         return sdl_->open_display(w, h, full, title);
@@ -101,6 +106,7 @@ public:
     void after_present() override {
         sdl_->after_present();
         ++frames_;
+        presents_.push_back(sdl_->now_units());
     }
     void after_flush_keys() override { sdl_->after_flush_keys(); }
     int64_t presented_frames() const override { return frames_; }
@@ -111,6 +117,7 @@ private:
     std::string root_;
     std::vector<pilot::KeyEvent> keys_;
     int64_t frames_ = 0, start_ = -1, audio_opened_ = 0;
+    std::vector<int64_t> presents_;
     std::size_t next_ = 0;
 };
 
@@ -142,6 +149,7 @@ int Play(const std::string& game_dir, const std::string& sources, int level, con
     game::startup();
     if (!music) game::volume_music = 0;
     if (!sound) game::volume_sound = 0;
+    const int64_t level_start = sdl ? scripted->frames() : mixer->frames();
     if (sdl) scripted->start_keys();
     else pilot::ScheduleKeys(*mixer, keys, mixer->frames());
     int next = -1;
@@ -151,11 +159,17 @@ int Play(const std::string& game_dir, const std::string& sources, int level, con
     } catch (const plat::ProgramEnded&) {
     }
     // Where each effect started: the virtual clock's frame, or the real time
-    // of the frame it was started in.
+    // of the frame it was started in from the device's opening (where the
+    // disk driver's file begins).
     std::FILE* events = std::fopen((prefix + ".events").c_str(), "w");
     if (!events) throw std::runtime_error("cannot write " + prefix + ".events");
+    // SDL's disk driver writes at its own pace, a little off the clock: the
+    // report stretches the times to the file's length by this.
+    if (scripted) std::fprintf(events, "%.4f device\n", scripted->seconds_at(scripted->frames()));
     for (const plat::AudioEvent& e : plat::GetJournal().audio)
-        if (is_effect(e)) std::fprintf(events, "%.4f %s\n", double(e.frame) / 60.0, sound_name(e.path).c_str());
+        if (is_effect(e))
+            std::fprintf(events, "%.4f %s\n", scripted ? scripted->seconds_at(e.frame) : double(e.frame) / 60.0,
+                         sound_name(e.path).c_str());
     std::fclose(events);
     if (mixer) {
         std::ofstream out(prefix + ".raw", std::ios::binary);
@@ -164,6 +178,9 @@ int Play(const std::string& game_dir, const std::string& sources, int level, con
     }
     std::printf("level %d: answer %d after %lld frames\n", level, next,
                 static_cast<long long>(mixer ? mixer->frames() : scripted->frames()));
+    if (scripted)
+        std::printf("device open for %.2f s; the level started %.2f s after it opened\n",
+                    scripted->seconds_at(scripted->frames()), scripted->seconds_at(level_start));
     return 0;
 }
 
@@ -210,7 +227,13 @@ bool Sustained(const std::string& name) { return name == "ufo" || name.rfind("ve
 
 int Report(const std::string& prefix, const std::string& music_prefix, const std::string& effects_prefix) {
     const Recording mix = ReadRaw(prefix + ".raw");
-    const std::vector<Event> events = ReadEvents(prefix + ".events");
+    std::vector<Event> events = ReadEvents(prefix + ".events");
+    if (!events.empty() && events.front().name == "device") {
+        const double stretch = double(mix.samples.size()) / 2 / kRate / events.front().seconds;
+        events.erase(events.begin());
+        for (Event& e : events) e.seconds *= stretch;
+        std::printf("(times stretched by %.3f to the recording's length)\n", stretch);
+    }
     int peak = 0;
     int64_t full = 0;
     for (int16_t s : mix.samples) {
@@ -233,17 +256,28 @@ int Report(const std::string& prefix, const std::string& music_prefix, const std
     if (!effects_prefix.empty()) m_effects = Momentary(ReadRaw(effects_prefix + ".raw"));
 
     // Per effect: the loudest block that holds its start (from 0.3 s before
-    // to 0.1 s after it), against the music's block at the same place.
+    // to 0.1 s after it), less what sounded in the block before it, against
+    // the music's block at the same place.
     std::map<std::string, std::vector<double>> diffs;
     std::printf("\n  time    effect        effect  music   diff (LU)\n");
     for (const Event& e : events) {
         if (Sustained(e.name)) continue;
+        // Only an effect with no other one started within half a second
+        // either way is measured alone.
+        bool alone = true;
+        for (const Event& other : events)
+            if (&other != &e && !Sustained(other.name) && std::fabs(other.seconds - e.seconds) < 0.5) alone = false;
         const long at = std::lround(e.seconds * 100);
         double eff = -200, mus = -200;
         for (long i = std::max(0L, at - 30); i <= at + 10; ++i) {
             if (std::size_t(i) >= m_mix.size()) break;
             if (!m_effects.empty()) {
-                if (m_effects[std::size_t(i)] > eff) eff = m_effects[std::size_t(i)], mus = m_music.empty() ? -200 : m_music[std::size_t(i)];
+                // Less what the effects already sounded in the block before
+                // (a vehicle's hum, an effect still ringing).
+                const double before = at >= 40 ? PowerOf(m_effects[std::size_t(at - 40)]) : 0;
+                const double p = PowerOf(m_effects[std::size_t(i)]) - before;
+                const double est = p > 0 ? kit::lufs_of_power(p) : -200;
+                if (est > eff) eff = est, mus = m_music.empty() ? -200 : m_music[std::size_t(i)];
             } else {
                 // From the mix: its block less the music's block just before.
                 const long before = i - 45;
@@ -254,10 +288,11 @@ int Report(const std::string& prefix, const std::string& music_prefix, const std
             }
         }
         if (eff < -100) continue;
-        diffs[e.name].push_back(eff - mus);
-        std::printf("  %6.2f  %-12s  %6.1f  %6.1f  %+5.1f\n", e.seconds, e.name.c_str(), eff, mus, eff - mus);
+        if (alone) diffs[e.name].push_back(eff - mus);
+        std::printf("  %6.2f  %-12s  %6.1f  %6.1f  %+5.1f%s\n", e.seconds, e.name.c_str(), eff, mus, eff - mus,
+                    alone ? "" : "  (with another)");
     }
-    std::printf("\n  effect        n   mean diff  min   max\n");
+    std::printf("\n  effects started alone:\n  effect        n   mean diff  min   max\n");
     for (const auto& [name, d] : diffs) {
         double sum = 0;
         for (double v : d) sum += v;
@@ -265,35 +300,35 @@ int Report(const std::string& prefix, const std::string& music_prefix, const std
                     *std::min_element(d.begin(), d.end()), *std::max_element(d.begin(), d.end()));
     }
 
-    // Sustained sounds: their restarts, seen where nothing else sounds.
-    std::vector<double> starts;
-    std::string sustained;
-    for (const Event& e : events)
-        if (Sustained(e.name)) starts.push_back(e.seconds), sustained = e.name;
-    if (!starts.empty()) {
+    // Sustained sounds: a device that starts a sound on its next chunk leaves
+    // a hole of silence at each restart, shorter than a chunk; seen where
+    // nothing else sounds (record with --music=0). Each hole's longest run
+    // and the steps into and out of it.
+    std::size_t starts = 0;
+    for (const Event& e : events) starts += Sustained(e.name);
+    if (starts > 0) {
         const std::size_t n = mix.samples.size() / 2;
-        auto step = [&](std::size_t i) {
-            return std::max(std::abs(mix.samples[2 * i] - mix.samples[2 * i - 2]),
-                            std::abs(mix.samples[2 * i + 1] - mix.samples[2 * i - 1]));
-        };
-        // Holes: runs of exact silence between the first start and the last
-        // restart's end, and the largest step anywhere in that span.
-        const std::size_t from = std::size_t(starts.front() * kRate), to = std::min(n, std::size_t((starts.back() + 2.5) * kRate));
-        std::size_t run = 0, longest = 0, holes = 0;
-        int largest = 0;
-        for (std::size_t i = std::max<std::size_t>(from, 1); i < to; ++i) {
-            const bool silent = mix.samples[2 * i] == 0 && mix.samples[2 * i + 1] == 0;
-            if (silent) ++run;
-            else {
-                if (run >= 32) ++holes, longest = std::max(longest, run);
-                run = 0;
+        auto silent = [&](std::size_t i) { return mix.samples[2 * i] == 0 && mix.samples[2 * i + 1] == 0; };
+        auto level = [&](std::size_t i) { return std::max(std::abs(int(mix.samples[2 * i])), std::abs(int(mix.samples[2 * i + 1]))); };
+        std::size_t holes = 0, longest = 0;
+        int edge = 0;
+        for (std::size_t i = 1; i < n;) {
+            if (!silent(i)) {
+                ++i;
+                continue;
             }
-            largest = std::max(largest, step(i));
+            std::size_t end = i;
+            while (end < n && silent(end)) ++end;
+            if (end < n && end - i >= 32 && end - i <= 1100) {
+                ++holes;
+                longest = std::max(longest, end - i);
+                edge = std::max({edge, level(i - 1), level(end)});
+            }
+            i = end;
         }
-        std::printf("\n%s started %zu times from %.2f s to %.2f s: %zu holes of 32 frames or more, the longest %zu frames "
-                    "(%.1f ms); largest step in that span %d\n",
-                    sustained.c_str(), starts.size(), starts.front(), starts.back(), holes, longest,
-                    1000.0 * double(longest) / kRate, largest);
+        std::printf("\nsustained sounds started %zu times; %zu holes of 32 to 1100 frames of silence, the longest %zu "
+                    "frames (%.1f ms), stepping by up to %d into or out of them\n",
+                    starts, holes, longest, 1000.0 * double(longest) / kRate, edge);
     }
     return 0;
 }

@@ -17,17 +17,17 @@ constexpr double kSongPeak = 0.22;
 // loudness.
 constexpr double kSongLimit = 0.6;
 constexpr double kSongDeepestLimit = 0.35;
-constexpr double kSongCeiling = 0.29;
+constexpr double kSongCeiling = 0.28;
 
 // Loudness as heard at full volume, in LUFS (a mono effect plays on both
 // sides). Every song's integrated loudness; a one-shot effect's loudest
 // 400 ms, level with the songs; a sustained sound (a hum or a vehicle,
 // heard for seconds under the song) a little under them.
-constexpr double kSongLoudness = -18.0;
-constexpr double kEffectLoudness = -18.0;
-constexpr double kSustainedLoudness = -21.0;
+constexpr double kSongLoudness = -18.5;
+constexpr double kEffectLoudness = -18.5;
+constexpr double kSustainedLoudness = -21.5;
 // No effect peaks above this: a sharp sound that would is limited instead.
-constexpr double kEffectCeiling = 0.34;
+constexpr double kEffectCeiling = 0.32;
 
 // Loudness of a mono sound played on both sides: its loudest 400 ms, or
 // (loop) the integrated loudness of the loop.
