@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::OggTone;
-using testing_support::PngSpec;
+using testing_support::PngRecipe;
 
 void Write(const fs::path& file, const std::string& head, const std::string& body) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
@@ -41,9 +41,9 @@ int main(int argc, char** argv) {
     struct ImageSeed {
         const char* name;
         std::string cells;  // cell width, height, first cell, count (+ 0x80: masked)
-        PngSpec spec;
+        PngRecipe recipe;
     };
-    PngSpec palette{.width = 8, .height = 4, .colour_type = 3, .bit_depth = 4};
+    PngRecipe palette{.width = 8, .height = 4, .colour_type = 3, .bit_depth = 4};
     palette.palette = {{255, 0, 255}, {10, 20, 30}, {200, 100, 50}, {0, 0, 0}};
     palette.trns = {0, 255, 128};
     palette.samples = Ramp(32, 3);
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
          {.width = 5, .height = 3, .colour_type = 4, .samples = Ramp(5 * 3 * 2, 255), .interlaced = true}},
         {"palette4", std::string("\x08\x02\x00\x82", 4), palette},
     };
-    for (const ImageSeed& s : seeds) Write(image / s.name, s.cells, testing_support::PngBytes(s.spec));
+    for (const ImageSeed& s : seeds) Write(image / s.name, s.cells, testing_support::PngBytes(s.recipe));
 
     Write(sound / "mono-22050", std::string(1, '\0'),
           testing_support::OggToneBytes({.rate = 22050, .channels = 1, .frames = 300}));

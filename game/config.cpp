@@ -8,8 +8,6 @@ namespace game {
 
 namespace {
 
-const char* const kConfigFile = "config.dat";
-
 struct Setting {
     const char* written;  // text written before the value
     const char* key;      // key matched on reading

@@ -5,6 +5,8 @@
 
 namespace game {
 
+inline constexpr const char* kConfigFile = "config.dat";
+
 int readconfig();   // reads config.dat into the ten settings
 int writeconfig();  // writes the ten settings to config.dat (CR LF lines)
 

@@ -57,16 +57,136 @@ plat::Image loadpicture(const char* path) {
     return img;
 }
 
-// A missing effect stays silent: its entry remains null.
+// The sprite strips, pictures and fonts, in the order they load. Their
+// pictures decode on the platform's worker threads meanwhile, with an
+// animation's frames cut and made ready to draw there as well.
+const SpriteFile kSprites[] = {
+    {&spr_pibbit, "pibbit.png", 1, 32, 32, 30},
+    {&spr_projectiles, "projectiles.png", 1, 32, 32, 16},
+    {&spr_vehicles, "vehicles.png", 1, 64, 64, 16},
+    {&spr_collectables, "collectables.png", 1, 32, 32, 20},
+    {&spr_enemies, "enemies.png", 1, 32, 32, 60},
+    {&spr_waterenemies, "waterenemies.png", 1, 64, 32, 18},
+    {&spr_misc, "misc.png", 1, 64, 64, 8},
+    {&spr_water, "water.png", 1, 32, 32, 20},
+    {&spr_mapicons, "mapicons.png", 1, 16, 16, 2},
+    {&spr_levelicons, "levelicons.png", 1, 32, 32, 18},
+    {&spr_accessories, "accessories.png", 1, 32, 32, 8},
+    {&spr_elevator, "elevator.png", 0},
+    {&spr_explosion, "explosion.png", 1, 32, 32, 6},
+    {&spr_1up, "xtralife.png", 1, 32, 32, 4},
+    {&spr_bubble, "bubble.png", 0},
+    {&spr_logo, "logo.png", 0},
+};
+const PictureFile kPictures[] = {{&img_map, "media\\backdrops\\nz.png"}, {&img_end, "media\\backdrops\\end.png"}};
+const FontFile kFonts[] = {{&txt_main, "main.png", 32, 32, 24},
+                           {&txt_small, "small.png", 24, 24, 20},
+                           {&txt_tiny, "tiny.png", 16, 16, 12}};
+// The boss strips load after the fonts.
+const SpriteFile kLateSprites[] = {{&spr_bosses, "boss.png", 1, 256, 128, 2},
+                                   {&spr_damage, "damage.png", 1, 8, 128, 64}};
+
+// The numbered effects ("weapon0" ...), then the named ones, in the order
+// they load. A missing effect stays silent: its entry remains null.
+struct EffectTable {
+    plat::Sound* slots;
+    int count;
+    const char* word;
+};
 template <std::size_t N>
-void loadsoundtable(plat::Sound (&table)[N], const char* word, int count) {
-    for (int i = 0; i < count && i < static_cast<int>(N); ++i)
-        table[i] = plat::LoadSound(
-            std::string("media\\sounds\\") + word + plat::IntToString(i) + ".ogg", 0);
+constexpr EffectTable Numbered(plat::Sound (&slots)[N], int count, const char* word) {
+    return {slots, count < static_cast<int>(N) ? count : static_cast<int>(N), word};
+}
+// Slot 4 of the level-exit table stays empty.
+const EffectTable kEffectTables[] = {Numbered(snd_weapons, 8, "weapon"), Numbered(snd_vehicles, 8, "vehicle"),
+                                     Numbered(snd_die, 11, "die"), Numbered(snd_levelexit, 4, "levelexit")};
+struct NamedEffect {
+    plat::Sound* sound;
+    const char* name;
+};
+const NamedEffect kEffects[] = {{&snd_jump, "jump"},           {&snd_collect, "collect"},
+                                {&snd_menuenter, "menuenter"}, {&snd_menumove, "menumove"},
+                                {&snd_balloonon, "balloonon"}, {&snd_balloonpop, "balloonpop"},
+                                {&snd_cage, "cage"},           {&snd_splashin, "splashin"},
+                                {&snd_splashout, "splashout"}, {&snd_explosion, "explosion"},
+                                {&snd_ufo, "ufo"},             {&snd_beam, "beam"}};
+
+std::string effectpath(const std::string& name) { return "media\\sounds\\" + name + ".ogg"; }
+
+// The platform, the object lists, the window's title, the camera's dead
+// zone (whole pixels), the frame timer and the random seed.
+void startplatform() {
+    // The platform is up once a backend is installed.
+    TileMapInit();
+    CreateObjectLists();
+    plat::SetAppTitle("Brackenwyn");
+    bufferx = static_cast<float>(scrnw / 10);
+    buffery = static_cast<float>(scrnh / 5);
+    timer = plat::CreateTimer(60);
+    if (!timer) stopprogram("Brackenwyn cannot go on: the 60 Hz frame timer could not be made.");
+    plat::SeedRnd(plat::MilliSecs());
 }
 
-plat::Sound loadeffect(const char* name) {
-    return plat::LoadSound(std::string("media\\sounds\\") + name + ".ogg", 0);
+void clearmenustate() {
+    for (int& letter : currentaotearoa) letter = 0;
+    for (std::string& item : menuoptions) item.clear();
+}
+
+// Defaults are written only where nothing is yet: a pipe or device named
+// like the settings file is read as an unreadable file (defaults, a line
+// saying so), never written through.
+void readorwriteconfig() {
+    if (plat::FileType(kConfigFile) == 0 && !plat::PathTaken(kConfigFile))
+        writeconfig();
+    else
+        readconfig();
+}
+
+// Empties the credits and the data tables before they are read.
+void cleartables() {
+    for (std::string& line : endgamecredits) line.clear();
+    for (auto& row : data_actors)
+        for (float& v : row) v = 0;
+    for (auto& row : data_levels)
+        for (int& v : row) v = 0;
+    for (std::string& name : data_levelnames) name.clear();
+    data_levelnames[17] = "End cutscene";
+    for (auto& row : data_weapons)
+        for (float& v : row) v = 0;
+    for (auto& row : data_vehicles)
+        for (float& v : row) v = 0;
+}
+
+void clearcheckpoints() {
+    for (auto& row : checkpoint)
+        for (int& v : row) v = 0;
+}
+
+// Starts decoding every picture and effect that startup loads, in the
+// order it loads them.
+void prefetchmedia() {
+    for (const SpriteFile& s : kSprites) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
+    for (const PictureFile& p : kPictures) plat::PrefetchImages({p.path});
+    for (const FontFile& f : kFonts) typ_text::prefetch(f.file, f.xsize, f.ysize);
+    for (const SpriteFile& s : kLateSprites) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
+    std::vector<std::string> effects;
+    for (const EffectTable& t : kEffectTables)
+        for (int i = 0; i < t.count; ++i) effects.push_back(effectpath(t.word + plat::IntToString(i)));
+    for (const NamedEffect& e : kEffects) effects.push_back(effectpath(e.name));
+    plat::PrefetchSounds(effects);
+}
+
+void loadpictures() {
+    for (const SpriteFile& s : kSprites) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
+    for (const PictureFile& p : kPictures) *p.image = loadpicture(p.path);
+    for (const FontFile& f : kFonts) *f.text = loadfont(f.file, f.xsize, f.ysize, f.charsize);
+    for (const SpriteFile& s : kLateSprites) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
+}
+
+void loadeffects() {
+    for (const EffectTable& t : kEffectTables)
+        for (int i = 0; i < t.count; ++i) t.slots[i] = plat::LoadSound(effectpath(t.word + plat::IntToString(i)), 0);
+    for (const NamedEffect& e : kEffects) *e.sound = plat::LoadSound(effectpath(e.name), 0);
 }
 
 }  // namespace
@@ -89,126 +209,22 @@ int loadgraphics(int fs) {
 
 void startup() {
     ResetGlobals();
-
-    // 1: the platform is up once a backend is installed.
-    TileMapInit();
-
-    // 2: the object lists.
-    CreateObjectLists();
-    // 3
-    plat::SetAppTitle("Brackenwyn");
-    // 4: the camera's dead zone, whole pixels.
-    bufferx = static_cast<float>(scrnw / 10);
-    buffery = static_cast<float>(scrnh / 5);
-    // 5, 6
-    timer = plat::CreateTimer(60);
-    if (!timer) stopprogram("Brackenwyn cannot go on: the 60 Hz frame timer could not be made.");
-    plat::SeedRnd(plat::MilliSecs());
-    // 7
+    startplatform();
     fillmenus();
-    // 8: the result does not matter; the platform picks its own output.
+    // The result does not matter; the platform picks its own output.
     plat::SetAudioDriver(kAudioDriver);
-    // 9, 10
-    for (int& letter : currentaotearoa) letter = 0;
-    for (std::string& item : menuoptions) item.clear();
-    // 11
-    // Defaults are written only where nothing is yet: a pipe or device named
-    // config.dat is read as an unreadable file (defaults, a line saying so),
-    // never written through.
-    if (plat::FileType("config.dat") == 0 && !plat::PathTaken("config.dat"))
-        writeconfig();
-    else
-        readconfig();
-    // 12, 13
+    clearmenustate();
+    readorwriteconfig();
     loadgraphics(fullscreen);
     plat::SetMaskColor(255, 0, 255);
-    // 14
-    for (std::string& line : endgamecredits) line.clear();
-    for (auto& row : data_actors)
-        for (float& v : row) v = 0;
-    for (auto& row : data_levels)
-        for (int& v : row) v = 0;
-    for (std::string& name : data_levelnames) name.clear();
-    data_levelnames[17] = "End cutscene";
-    for (auto& row : data_weapons)
-        for (float& v : row) v = 0;
-    for (auto& row : data_vehicles)
-        for (float& v : row) v = 0;
-    // 15
+    cleartables();
     readtables();
-    // 16
-    for (auto& row : checkpoint)
-        for (int& v : row) v = 0;
-    // Steps 17 to 20 load these, in this order. Their pictures decode on the
-    // platform's worker threads meanwhile, with an animation's frames cut
-    // and made ready to draw there as well.
-    const SpriteFile step17[] = {
-        {&spr_pibbit, "pibbit.png", 1, 32, 32, 30},
-        {&spr_projectiles, "projectiles.png", 1, 32, 32, 16},
-        {&spr_vehicles, "vehicles.png", 1, 64, 64, 16},
-        {&spr_collectables, "collectables.png", 1, 32, 32, 20},
-        {&spr_enemies, "enemies.png", 1, 32, 32, 60},
-        {&spr_waterenemies, "waterenemies.png", 1, 64, 32, 18},
-        {&spr_misc, "misc.png", 1, 64, 64, 8},
-        {&spr_water, "water.png", 1, 32, 32, 20},
-        {&spr_mapicons, "mapicons.png", 1, 16, 16, 2},
-        {&spr_levelicons, "levelicons.png", 1, 32, 32, 18},
-        {&spr_accessories, "accessories.png", 1, 32, 32, 8},
-        {&spr_elevator, "elevator.png", 0},
-        {&spr_explosion, "explosion.png", 1, 32, 32, 6},
-        {&spr_1up, "xtralife.png", 1, 32, 32, 4},
-        {&spr_bubble, "bubble.png", 0},
-        {&spr_logo, "logo.png", 0},
-    };
-    const PictureFile step18[] = {{&img_map, "media\\backdrops\\nz.png"}, {&img_end, "media\\backdrops\\end.png"}};
-    const FontFile step19[] = {{&txt_main, "main.png", 32, 32, 24},
-                               {&txt_small, "small.png", 24, 24, 20},
-                               {&txt_tiny, "tiny.png", 16, 16, 12}};
-    const SpriteFile step20[] = {{&spr_bosses, "boss.png", 1, 256, 128, 2},
-                                 {&spr_damage, "damage.png", 1, 8, 128, 64}};
-    for (const SpriteFile& s : step17) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
-    for (const PictureFile& p : step18) plat::PrefetchImages({p.path});
-    for (const FontFile& f : step19) typ_text::prefetch(f.file, f.xsize, f.ysize);
-    for (const SpriteFile& s : step20) typ_sprite::prefetch(s.file, s.anim, s.w, s.h, s.frames);
-    // So do the effects of steps 23 and 24.
-    std::vector<std::string> effects;
-    for (auto [word, count] : {std::pair{"weapon", 8}, {"vehicle", 8}, {"die", 11}, {"levelexit", 4}}) {
-        for (int i = 0; i < count; ++i)
-            effects.push_back(std::string("media\\sounds\\") + word + plat::IntToString(i) + ".ogg");
-    }
-    for (const char* name : {"jump", "collect", "menuenter", "menumove", "balloonon", "balloonpop", "cage",
-                             "splashin", "splashout", "explosion", "ufo", "beam"})
-        effects.push_back(std::string("media\\sounds\\") + name + ".ogg");
-    plat::PrefetchSounds(effects);
-    // 17
-    for (const SpriteFile& s : step17) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
-    // 18
-    for (const PictureFile& p : step18) *p.image = loadpicture(p.path);
-    // 19
-    for (const FontFile& f : step19) *f.text = loadfont(f.file, f.xsize, f.ysize, f.charsize);
-    // 20
-    for (const SpriteFile& s : step20) *s.sprite = loadsprite(s.file, s.anim, s.w, s.h, s.frames);
-    // 21, 22
+    clearcheckpoints();
+    prefetchmedia();
+    loadpictures();
     gravity = jump / 30.0f;
     joyon = plat::JoyCount();
-    // 23: slot 4 of the level-exit table stays empty.
-    loadsoundtable(snd_weapons, "weapon", 8);
-    loadsoundtable(snd_vehicles, "vehicle", 8);
-    loadsoundtable(snd_die, "die", 11);
-    loadsoundtable(snd_levelexit, "levelexit", 4);
-    // 24
-    snd_jump = loadeffect("jump");
-    snd_collect = loadeffect("collect");
-    snd_menuenter = loadeffect("menuenter");
-    snd_menumove = loadeffect("menumove");
-    snd_balloonon = loadeffect("balloonon");
-    snd_balloonpop = loadeffect("balloonpop");
-    snd_cage = loadeffect("cage");
-    snd_splashin = loadeffect("splashin");
-    snd_splashout = loadeffect("splashout");
-    snd_explosion = loadeffect("explosion");
-    snd_ufo = loadeffect("ufo");
-    snd_beam = loadeffect("beam");
+    loadeffects();
 }
 
 int run() {
@@ -217,7 +233,6 @@ int run() {
     plat::PrefetchImages({"media\\backdrops\\bg1.png", "media\\backdrops\\mg0.png", "media\\backdrops\\fg0.png"});
     prefetchmusic(0);
     startup();
-    // 25
     plat::Cls();
     menuloop();
     return 0;

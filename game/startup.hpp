@@ -8,8 +8,8 @@
 
 namespace game {
 
-// Start-up steps 1 to 24: state, settings, display, tables and assets. run()
-// follows it with the title loop.
+// The start-up: state, settings, display, tables and assets, in the game's
+// order. run() follows it with the title loop.
 void startup();
 
 // Opens (or reopens) the 640 x 480 display: a window when fs is 0 with the

@@ -5,6 +5,7 @@
 
 #include "tilemap/map_arith.hpp"
 #include "tilemap/map_stream.hpp"
+#include "tilemap/pixel_depth.hpp"
 #include "tilemap/tilemap.hpp"
 
 using namespace tilemap_detail;
@@ -14,17 +15,6 @@ namespace {
 uint32_t PackARGB(int64_t a, int64_t r, int64_t g, int64_t b) {
     return static_cast<uint32_t>(a & 255) << 24 | static_cast<uint32_t>(r & 255) << 16 |
            static_cast<uint32_t>(g & 255) << 8 | static_cast<uint32_t>(b & 255);
-}
-
-int BytesPerPixel(int depth) {
-    switch (depth) {
-        case 8: return 1;
-        case 15:
-        case 16: return 2;
-        case 24: return 3;
-        case 32: return 4;
-        default: return 0;
-    }
 }
 
 // Palette entry i; entries the palette does not have read as 0 (black).
@@ -92,7 +82,7 @@ void MappyMap::DecodeGraphic(int index, const uint8_t* bytes, int bpp) {
 int MappyMap::MapDecodeBGFX(const plat::Stream& stream, int length) {
     int64_t remaining = std::max(length, 0);
     const int bw = mapblockwidth, bh = mapblockheight;
-    const int bpp = BytesPerPixel(mapdepth);
+    const int bpp = fmp_format::BytesPerPixel(mapdepth);
     // Tiles without pixels, too large to be tiles, or of a depth the header
     // was refused for, cannot be decoded; the chunk is then skipped whole.
     const bool decodable = bpp != 0 && bw > 0 && bh > 0 && int64_t{bw} * bh <= kMaxTilePixels;

@@ -279,7 +279,7 @@ TEST_F(Art, LayersBehindTheMapDarkenBelowTheirCrest) {
 // Glyphs are white so a colour can tint them, sit in the left part of their
 // cell (the advance), and the capitals are centred in height.
 TEST_F(Art, FontGlyphsAreWhiteLeftAlignedAndCentred) {
-    for (const FontSpec& f : fonts()) {
+    for (const FontCells& f : fonts()) {
         plat::Image img = plat::LoadAnimImage("media\\fonts\\" + f.file, f.cellw, f.cellh, 0, 64);
         ASSERT_NE(img, nullptr) << f.file;
         for (int c = 0; c < 64; ++c) {
@@ -311,7 +311,7 @@ TEST_F(Art, FontGlyphsAreWhiteLeftAlignedAndCentred) {
 // cell's border through every pixel lighter than luminance 100 may reach only
 // a sliver of the fill (antialiased corners), never the glyph's body.
 TEST_F(Art, FontOutlinesWallTheFillOffFromAWhiteBackdrop) {
-    for (const FontSpec& f : fonts()) {
+    for (const FontCells& f : fonts()) {
         plat::Image img = plat::LoadAnimImage("media\\fonts\\" + f.file, f.cellw, f.cellh, 0, 64);
         ASSERT_NE(img, nullptr) << f.file;
         const int w = f.cellw, h = f.cellh;

@@ -21,8 +21,8 @@ const std::vector<Strip>& sprites() {
     return list;
 }
 
-const std::vector<FontSpec>& fonts() {
-    static const std::vector<FontSpec> list = {
+const std::vector<FontCells>& fonts() {
+    static const std::vector<FontCells> list = {
         {"main.png", 32, 32, 24}, {"small.png", 24, 24, 20}, {"tiny.png", 16, 16, 12}};
     return list;
 }

@@ -19,11 +19,11 @@ struct Strip {
 // Every sprite in start-up order, with the cell sizes and counts it is cut into.
 const std::vector<Strip>& sprites();
 // The bitmap fonts (below media\fonts): cell size and advance.
-struct FontSpec {
+struct FontCells {
     std::string file;
     int cellw, cellh, advance;
 };
-const std::vector<FontSpec>& fonts();
+const std::vector<FontCells>& fonts();
 // Every effect file the start-up loads, without ".ogg".
 const std::vector<std::string>& effects();
 // Every song: 0, 11 and one per level theme.

@@ -46,7 +46,7 @@ TEST_F(StartupLoad, PicturesAndBackdropsAreFullScreen) {
 }
 
 TEST_F(StartupLoad, FontsHoldSixtyFourGlyphs) {
-    for (const FontSpec& f : fonts()) {
+    for (const FontCells& f : fonts()) {
         SCOPED_TRACE(f.file);
         const std::string path = "media\\fonts\\" + f.file;
         plat::Image img = plat::LoadAnimImage(path, f.cellw, f.cellh, 0, 64);

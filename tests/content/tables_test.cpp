@@ -15,14 +15,14 @@ std::string data(const std::string& f) { return game_dir() + "/data/" + f; }
 double num(const Table& t, int row, const std::string& key) { return std::strtod(t.at(row).at(key).c_str(), nullptr); }
 int whole(const Table& t, int row, const std::string& key) { return std::atoi(t.at(row).at(key).c_str()); }
 
-struct TableSpec {
+struct TableLayout {
     const char* file;
     const char* row_key;
     int rows;
     std::vector<std::string> keys;
 };
 
-const std::vector<TableSpec> kTables = {
+const std::vector<TableLayout> kTables = {
     {"actors.dat", "actorid", 11,
      {"speed", "walkoffledges", "breath", "weapon", "minshootdelay", "maxshootdelay", "deadly", "vehicle", "health",
       "fly", "yspeed", "yaccel"}},
@@ -32,28 +32,28 @@ const std::vector<TableSpec> kTables = {
 };
 
 TEST(Tables, EveryRowWritesEveryKeyOnceAndNothingElse) {
-    for (const TableSpec& spec : kTables) {
-        SCOPED_TRACE(spec.file);
+    for (const TableLayout& table : kTables) {
+        SCOPED_TRACE(table.file);
         std::map<int, std::map<std::string, int>> seen;
         int row = -1;
-        for (const std::string& line : read_lines(data(spec.file))) {
+        for (const std::string& line : read_lines(data(table.file))) {
             ASSERT_EQ(line.find('\r'), std::string::npos) << "line ends must be plain line feeds";
             for (char c : line) ASSERT_TRUE(c >= 32 && c < 127) << "only plain ASCII: " << line;
             auto eq = line.find('=');
             if (eq == std::string::npos) continue;  // a note for people
             std::string key = line.substr(0, eq);
             ASSERT_FALSE(key.empty() || key.front() == ' ' || key.back() == ' ' || key.front() == '#') << line;
-            if (key == spec.row_key) {
+            if (key == table.row_key) {
                 row = std::atoi(line.c_str() + eq + 1);
-                ASSERT_TRUE(row >= 0 && row < spec.rows) << line;
+                ASSERT_TRUE(row >= 0 && row < table.rows) << line;
                 continue;
             }
             ASSERT_GE(row, 0) << "value before the first row: " << line;
-            ASSERT_TRUE(std::find(spec.keys.begin(), spec.keys.end(), key) != spec.keys.end()) << "unknown key " << key;
+            ASSERT_TRUE(std::find(table.keys.begin(), table.keys.end(), key) != table.keys.end()) << "unknown key " << key;
             ++seen[row][key];
         }
-        for (int r = 0; r < spec.rows; ++r)
-            for (const std::string& k : spec.keys) EXPECT_EQ(seen[r][k], 1) << "row " << r << " key " << k;
+        for (int r = 0; r < table.rows; ++r)
+            for (const std::string& k : table.keys) EXPECT_EQ(seen[r][k], 1) << "row " << r << " key " << k;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "check.hpp"
+#include "check_search.hpp"
 #include "fixtures.hpp"
 #include "game_files.hpp"
 
@@ -625,13 +626,32 @@ INSTANTIATE_TEST_SUITE_P(
     leveltest::NamedByWhat());
 
 TEST(Checker, TheTightestDeadlyJumpIsMeasured) {
-    // The take-offs in a row of a jump over a bottomless pit shrink as it
-    // widens; a shallow pit costs no life and has no deadly jump.
-    for (auto [gap, window] : {std::pair{2, 24}, {3, 20}, {4, 18}}) {
+    // Over a bottomless pit the figure is the take-offs in a row of the jump
+    // across: a breach exactly when it is below the rule's window, and then
+    // the figure the breach reports; fewer as the pit widens. The pits span
+    // both sides of the rule. A shallow pit costs no life: no deadly jump.
+    const int rule = levels::detail::kDeadlyWindow;
+    int wider = 0, breached = 0, passed = 0;
+    for (int gap : {2, 3, 4}) {
+        SCOPED_TRACE("a pit of " + std::to_string(gap));
         int tightest = 0;
-        HumanBreaches(Pit(gap, true), &tightest);
-        EXPECT_EQ(tightest, window) << "a pit of " << gap;
+        const std::vector<std::string> breaches = HumanBreaches(Pit(gap, true), &tightest);
+        EXPECT_GT(tightest, 0);
+        if (gap > 2) {
+            EXPECT_LT(tightest, wider) << "a wider pit leaves fewer take-offs";
+        }
+        wider = tightest;
+        if (tightest >= rule) {
+            ++passed;
+            EXPECT_TRUE(breaches.empty()) << Joined(breaches);
+        } else {
+            ++breached;
+            ExpectOne(breaches, ObjLine(16, 13, 7), "works only when started within " + std::to_string(tightest) +
+                                                        " frames of running in a row, and a miss costs a life");
+        }
     }
+    EXPECT_GT(breached, 0);
+    EXPECT_GT(passed, 0);
     int none = 0;
     HumanBreaches(Pit(4, false), &none);
     EXPECT_EQ(none, -1);

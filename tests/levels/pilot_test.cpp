@@ -93,15 +93,15 @@ TEST(PilotKeys, ScriptsReadBackAsWrittenAndBadLinesAreNamed) {
 }
 
 // Level 1 has a hint and no enemies, so a run is short and always won.
-pilot::RunSpec LevelOne(int noise, uint64_t seed) {
-    pilot::RunSpec spec;
-    spec.game_dir = kGame;
-    spec.level = 1;
-    spec.route = pilot::ReadRoute(pilot::SiblingFile(pilot::LevelSourceFile(std::string(BRACKENWYN_SOURCE_DIR) + "/content/levels", 1), ".hint"));
-    spec.noise = noise;
-    spec.seed = seed;
-    spec.max_frames = 4000;
-    return spec;
+pilot::RunPlan LevelOne(int noise, uint64_t seed) {
+    pilot::RunPlan plan;
+    plan.game_dir = kGame;
+    plan.level = 1;
+    plan.route = pilot::ReadRoute(pilot::SiblingFile(pilot::LevelSourceFile(std::string(BRACKENWYN_SOURCE_DIR) + "/content/levels", 1), ".hint"));
+    plan.noise = noise;
+    plan.seed = seed;
+    plan.max_frames = 4000;
+    return plan;
 }
 
 TEST(PilotRun, LateKeysAreSeededAndTheRecordedKeysReplayTheSameWin) {
@@ -117,7 +117,7 @@ TEST(PilotRun, LateKeysAreSeededAndTheRecordedKeysReplayTheSameWin) {
     ASSERT_TRUE(straight.won);
     EXPECT_NE(straight.keys, first.keys);
 
-    pilot::RunSpec replay = LevelOne(0, 0);
+    pilot::RunPlan replay = LevelOne(0, 0);
     replay.replay = true;
     replay.keys = first.keys;
     const pilot::RunResult played = pilot::RunHere(replay);

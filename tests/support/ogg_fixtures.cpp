@@ -22,7 +22,7 @@ std::string OggToneBytes(const OggTone& tone) {
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 0x0b7a);  // fixed serial: the same bytes every run
+    ogg_stream_init(&stream, tone.serial);  // fixed: the same bytes every run
 
     std::string out;
     ogg_page page;

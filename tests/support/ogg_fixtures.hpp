@@ -14,6 +14,7 @@ struct OggTone {
     double hz = 441;
     double amplitude = 0.5;        // of the first channel (and of any past the second)
     double right_amplitude = 0.5;  // of the second channel
+    int serial = 0x0b7a;           // of the logical stream: links of a chain need their own
 };
 
 // The bytes of a complete file; decoding it gives exactly tone.frames frames.

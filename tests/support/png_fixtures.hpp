@@ -9,7 +9,7 @@
 
 namespace testing_support {
 
-struct PngSpec {
+struct PngRecipe {
     int width = 1;
     int height = 1;
     int colour_type = 2;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
@@ -25,7 +25,7 @@ struct PngSpec {
 };
 
 // The bytes of a PNG file; throws std::runtime_error if libpng refuses.
-std::string PngBytes(const PngSpec& spec);
+std::string PngBytes(const PngRecipe& recipe);
 
 // 8-bit RGB (or RGBA) from 0xAARRGGBB pixels.
 std::string PngFromArgb(int width, int height, const std::vector<uint32_t>& argb, bool with_alpha);

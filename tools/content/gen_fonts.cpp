@@ -20,7 +20,7 @@
 
 namespace {
 
-struct Spec {
+struct FontStyle {
     const char* file;
     int cellw, cellh, advance;
     double cap;      // height of the capitals in pixels
@@ -28,7 +28,7 @@ struct Spec {
     int shadow;      // drop shadow offset in pixels
 };
 
-const Spec kFonts[] = {
+const FontStyle kFonts[] = {
     {"main.png", 32, 32, 24, 21, 2.0, 2},
     {"small.png", 24, 24, 20, 16, 2.0, 1},
     {"tiny.png", 16, 16, 12, 10.5, 1.25, 1},
@@ -54,7 +54,7 @@ struct Coverage {
     std::vector<float> fill, grown;
 };
 
-void stamp(std::vector<float>& cov, const Spec& s, const FT_BitmapGlyph bg, int pen_x, int baseline) {
+void stamp(std::vector<float>& cov, const FontStyle& s, const FT_BitmapGlyph bg, int pen_x, int baseline) {
     const FT_Bitmap& bm = bg->bitmap;
     for (unsigned y = 0; y < bm.rows; ++y)
         for (unsigned x = 0; x < bm.width; ++x) {
@@ -74,7 +74,7 @@ FT_BitmapGlyph rasterise(FT_Glyph g) {
     return reinterpret_cast<FT_BitmapGlyph>(g);
 }
 
-Coverage glyph(FT_Face face, FT_Stroker stroker, const Spec& s, char ch, double pixel_size) {
+Coverage glyph(FT_Face face, FT_Stroker stroker, const FontStyle& s, char ch, double pixel_size) {
     const int W = s.cellw, H = s.cellh;
     Coverage cov{std::vector<float>(std::size_t(W) * H, 0.0f), std::vector<float>(std::size_t(W) * H, 0.0f)};
     FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixel_size * 64)), 72, 72);
@@ -118,7 +118,7 @@ Coverage glyph(FT_Face face, FT_Stroker stroker, const Spec& s, char ch, double 
     return cov;
 }
 
-kit::Image render(FT_Library lib, FT_Face face, const Spec& s) {
+kit::Image render(FT_Library lib, FT_Face face, const FontStyle& s) {
     // pixel size that gives the wanted height of a capital
     FT_Set_Char_Size(face, 0, 100 * 64, 72, 72);
     FT_Load_Char(face, 'H', FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING);
@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
     }
     try {
         Face face(argv[2]);
-        for (const Spec& s : kFonts) kit::write_png(std::string(argv[1]) + "/" + s.file, render(face.lib, face.face, s));
+        for (const FontStyle& s : kFonts) kit::write_png(std::string(argv[1]) + "/" + s.file, render(face.lib, face.face, s));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_fonts: %s\n", e.what());
         return 1;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "tilemap/pixel_depth.hpp"
+
 namespace fmp {
 
 namespace {
@@ -22,17 +24,6 @@ int NumGraphics(const Map& m) {
 int64_t GraphicBytes(const Header& h) {
     int64_t area = int64_t{h.blockwidth} * h.blockheight;
     return h.depth == 15 ? area * 2 : area * (h.depth / 8);
-}
-
-int BytesPerPixel(int depth) {
-    switch (depth) {
-        case 8: return 1;
-        case 15:
-        case 16: return 2;
-        case 24: return 3;
-        case 32: return 4;
-        default: return 0;
-    }
 }
 
 int32_t CheckedShort(int64_t v, const char* what) {
@@ -242,7 +233,7 @@ std::vector<uint8_t> EncodeGraphics(const Map& m) {
             throw WriteError("graphic " + std::to_string(i) + " has " + std::to_string(g.argb.size()) +
                              " pixels, the block size needs " + std::to_string(pixels));
         }
-        if (BytesPerPixel(h.depth) == 0) {
+        if (fmp_format::BytesPerPixel(h.depth) == 0) {
             throw WriteError("no pixel encoding for depth " + std::to_string(h.depth));
         }
         const uint32_t trans = (uint32_t(h.transr & 0xFF) << 16) | (uint32_t(h.transg & 0xFF) << 8) |

@@ -2,7 +2,10 @@
 // reach search and the margin rules, gathered into the report.
 #include "check.hpp"
 
+#include <optional>
+
 #include "check_layout.hpp"
+#include "check_lifts.hpp"
 #include "check_margins.hpp"
 #include "check_search.hpp"
 #include "check_world.hpp"
@@ -21,7 +24,7 @@ constexpr float kUfoY = 200;                    // level 1's UFO flies along thi
 using namespace detail;
 
 std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics, Reach* reach,
-                                    std::vector<std::string>* margin_breaches, std::vector<std::string>* new_rule_breaches,
+                                    std::vector<std::string>* margin_breaches, std::vector<std::string>* human_breaches,
                                     int* tightest_deadly) {
     std::vector<std::string> problems;
     auto at = [&](int c, int r, const std::string& text) { problems.push_back(in.where(c, r) + ": " + text); };
@@ -102,29 +105,30 @@ std::vector<std::string> CheckLevel(const CheckInput& in, const Physics& physics
         }
     }
 
+    // The plain reach search, run once: the margin rules and the human rules
+    // only read it.
+    std::optional<Search> search;
     if (startok) {
-        Search search(in, physics, tracks);
-        search.run(startc, startr);
-        for (const Target& t : search.targets) {
+        search.emplace(in, physics, tracks);
+        search->run(startc, startr);
+        for (const Target& t : search->targets) {
             if (t.found || IsVehicle(t.code)) continue;
             at(t.c, t.r, "the pibbit cannot get to this " + CodeName(t.code) + " from its start");
         }
         if (reach) {
-            *reach = search.reach_;
+            *reach = search->reach_;
             for (const ElevatorTrack& t : tracks) reach->elevator_paths.push_back(t.path);
         }
-        for (std::string& breach : MarginBreaches(in, physics, tracks, search, startc, startr))
+        for (std::string& breach : MarginBreaches(in, physics, tracks, *search, startc, startr))
             (margin_breaches ? *margin_breaches : problems).push_back(std::move(breach));
     }
-    std::vector<std::string>& human = new_rule_breaches ? *new_rule_breaches : problems;
+    std::vector<std::string>& human = human_breaches ? *human_breaches : problems;
     for (std::string& breach : LayoutBreaches(in, startok ? startc : -1, startr)) human.push_back(std::move(breach));
     if (tightest_deadly) *tightest_deadly = -1;
-    if (startok) {
-        Search search(in, physics, tracks);
-        search.run(startc, startr);
-        for (std::string& breach : DeadlyBreaches(in, physics, tracks, search, startc, startr, tightest_deadly))
+    if (search) {
+        for (std::string& breach : DeadlyBreaches(in, physics, tracks, *search, startc, startr, tightest_deadly))
             human.push_back(std::move(breach));
-        for (std::string& breach : LiftBreaches(in, physics, tracks, search, startc, startr)) human.push_back(std::move(breach));
+        for (std::string& breach : LiftBreaches(in, physics, tracks, *search, startc, startr)) human.push_back(std::move(breach));
     }
     return problems;
 }

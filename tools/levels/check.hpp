@@ -70,17 +70,17 @@ struct Reach {
 // where a needed vehicle or elevator waits) are problems too, unless
 // margin_breaches is given: then they go there.
 //
-// The rules for a person's timing and eyes are problems too unless
-// new_rule_breaches is given: every needed jump whose miss costs a life
-// works from 20 take-offs in a row; every needed elevator waits flush at a
-// landing to be walked onto (or a jump with a 20-frame window boards it); no
-// portal or enemy starts within 10 cells of the player; a front backdrop
-// needs 480 pixels of vertical scroll (30 rows), a middle one 240 (23 rows);
-// no water or lava stands beside open air. tightest_deadly gets the
+// The human rules, for a person's timing and eyes, are problems too unless
+// human_breaches is given (then they go there): every needed jump whose miss
+// costs a life works from 20 take-offs in a row; every needed elevator waits
+// flush at a landing to be walked onto (or a jump with a 20-frame window
+// boards it); no portal or enemy starts within 10 cells of the player; a front
+// backdrop needs 480 pixels of vertical scroll (30 rows), a middle one 240 (23
+// rows); no water or lava stands beside open air. tightest_deadly gets the
 // take-offs in a row of the tightest deadly jump the way uses (-1 none).
 std::vector<std::string> CheckLevel(const CheckInput& level, const Physics& physics, Reach* reach = nullptr,
                                     std::vector<std::string>* margin_breaches = nullptr,
-                                    std::vector<std::string>* new_rule_breaches = nullptr, int* tightest_deadly = nullptr);
+                                    std::vector<std::string>* human_breaches = nullptr, int* tightest_deadly = nullptr);
 
 // The path of every elevator as the game moves them (in map pixels), in
 // the order the game creates them; for tests and pictures.

@@ -4,7 +4,8 @@
 #include <cmath>
 #include <memory>
 
-#include "check_margins.hpp"
+#include "check_lifts.hpp"
+#include "check_margins.hpp"  // the jump with margins
 #include "level_source.hpp"
 
 namespace levels::detail {

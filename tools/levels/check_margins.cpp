@@ -58,85 +58,130 @@ struct Searcher {
     }
 };
 
-// What the margins lose of what the plain search reaches, as breaches at
-// the moves that lack room; with `deadly` only those of the deadly rule,
-// and the tightest deadly window seen (counted or breached) in *tightest.
-std::vector<std::string> WayBreaches(const CheckInput& in, const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
-                                     const Searcher& search, bool deadly, int* tightest) {
+// What the margins lose of what the plain search reaches: the moves that
+// lack room (relax's breaches), each with the targets that lie behind it,
+// and the targets still lost after three rounds of relax.
+struct LostWay {
+    std::unique_ptr<Search> full;  // the search with margins, relaxed
+    std::map<int, std::vector<size_t>> behind;
+    std::vector<size_t> lost;
+};
+
+LostWay TraceLostWay(const Search& plainsearch, const Searcher& search, const Margins& margins) {
+    const std::vector<Target>& plain = plainsearch.targets;
+    LostWay way;
+    way.full = search(margins);
+    Search& full = *way.full;
+    // What the margins reach, before relax adds to it.
+    std::vector<bool> found;
+    for (const Target& t : full.targets) found.push_back(t.found);
+
+    for (size_t i = 0; i < plain.size(); ++i)
+        if (plain[i].found && !found[i] && !IsVehicle(plain[i].code)) way.lost.push_back(i);
+    // Each move without room to spare, with what lies behind it.
+    for (int round = 0; round < 3 && !way.lost.empty(); ++round) {
+        full.relax();
+        std::vector<size_t> still;
+        for (size_t i : way.lost) {
+            if (!full.targets[i].found) {
+                still.push_back(i);
+                continue;
+            }
+            for (int via = full.target_via[i]; via >= 0; via = full.breaches[static_cast<size_t>(via)].after)
+                way.behind[via].push_back(i);
+        }
+        way.lost.swap(still);
+    }
+    return way;
+}
+
+// How a breach of relax reads: the cell it starts from, the move, and what
+// it is the way to.
+struct BreachWords {
+    int fc = 0, fr = 0;
+    std::string way;   // the first target behind it, and how many more
+    std::string move;  // "the jump from here to ..." or "... that touches ..."
+    std::string tail;  // "; it is the way to ..." for a move to a new place
+};
+
+BreachWords WordsOf(const CheckInput& in, const Search& plainsearch, const Search::Breach& b, const std::vector<size_t>& ts) {
+    const std::vector<Target>& plain = plainsearch.targets;
+    auto name = [&](size_t i) { return "the " + CodeName(plain[i].code) + " at " + in.where(plain[i].c, plain[i].r); };
+    auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
+    BreachWords w;
+    w.fc = std::clamp(Trunc(b.fromx) / kCell, 0, in.width - 1);
+    w.fr = std::clamp(Trunc(b.fromy) / kCell, 0, in.height - 1);
+    w.way = name(ts[0]);
+    if (ts.size() > 1) w.way += " and " + std::to_string(ts.size() - 1) + " more";
+    w.move = b.place ? "the jump from here to " + cell(b.tox, b.toy) : "the jump from here that touches " + name(ts[0]);
+    w.tail = b.place ? "; it is the way to " + w.way : "";
+    return w;
+}
+
+std::string FramesInARow(int frames) { return std::to_string(frames) + (frames == 1 ? " frame" : " frames"); }
+
+// The deadly-window rule's breaches among what the margins lose, and the
+// tightest deadly window seen (counted or breached) in *tightest.
+std::vector<std::string> DeadlyWayBreaches(const CheckInput& in, const Search& plainsearch, const Searcher& search, int* tightest) {
+    std::vector<std::string> out;
+    Margins margins;
+    margins.deadly = true;
+    if (tightest) margins.window_cap = 3 * kDeadlyWindow;
+    const LostWay lostway = TraceLostWay(plainsearch, search, margins);
+    if (tightest) *tightest = lostway.full->tightest_deadly;
+    for (const auto& [via, ts] : lostway.behind) {
+        const auto& b = lostway.full->breaches[static_cast<size_t>(via)];
+        if (b.rule != Search::Rule::Deadly) continue;
+        const BreachWords w = WordsOf(in, plainsearch, b, ts);
+        if (tightest && (*tightest < 0 || b.frames < *tightest)) *tightest = b.frames;
+        out.push_back(in.where(w.fc, w.fr) + ": " + w.move + " works only when started within " + FramesInARow(b.frames) +
+                      " of running in a row, and a miss costs a life (" + std::to_string(kDeadlyWindow) + " wanted)" + w.tail);
+    }
+    return out;
+}
+
+// The margin rules' breaches among what the margins lose, and every target
+// that more than three moves without room stand before.
+std::vector<std::string> MarginWayBreaches(const CheckInput& in, const std::vector<ElevatorTrack>& tracks, const Search& plainsearch,
+                                           const Searcher& search) {
     const std::vector<Target>& plain = plainsearch.targets;
     std::vector<std::string> out;
     auto here = [&](int c, int r, const std::string& text) { out.push_back(in.where(c, r) + ": " + text); };
     auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
-    Margins margins;
-    margins.deadly = deadly;
-    if (tightest) margins.window_cap = 3 * kDeadlyWindow;
-    const auto full = search(margins);
-    if (tightest) *tightest = full->tightest_deadly;
-
-    // What the margins reach, before relax adds to it.
-    std::vector<bool> found;
-    for (const Target& t : full->targets) found.push_back(t.found);
-
-    std::vector<size_t> lost;
-    for (size_t i = 0; i < plain.size(); ++i)
-        if (plain[i].found && !found[i] && !IsVehicle(plain[i].code)) lost.push_back(i);
-    // Each move without room to spare, with what lies behind it.
-    std::map<int, std::vector<size_t>> behind;
-    for (int round = 0; round < 3 && !lost.empty(); ++round) {
-        full->relax();
-        std::vector<size_t> still;
-        for (size_t i : lost) {
-            if (!full->targets[i].found) {
-                still.push_back(i);
-                continue;
-            }
-            for (int via = full->target_via[i]; via >= 0; via = full->breaches[static_cast<size_t>(via)].after)
-                behind[via].push_back(i);
-        }
-        lost.swap(still);
-    }
     auto name = [&](size_t i) { return "the " + CodeName(plain[i].code) + " at " + in.where(plain[i].c, plain[i].r); };
-    for (const auto& [via, ts] : behind) {
-        const auto& b = full->breaches[static_cast<size_t>(via)];
-        const int fc = std::clamp(Trunc(b.fromx) / kCell, 0, in.width - 1), fr = std::clamp(Trunc(b.fromy) / kCell, 0, in.height - 1);
-        std::string way = name(ts[0]);
-        if (ts.size() > 1) way += " and " + std::to_string(ts.size() - 1) + " more";
-        // the move itself: to a new place, or only touching what it is the way to
-        const std::string move = b.place ? "the jump from here to " + cell(b.tox, b.toy) : "the jump from here that touches " + name(ts[0]);
-        const std::string tail = b.place ? "; it is the way to " + way : "";
-        if (deadly != (b.rule == decltype(b.rule)::Deadly)) continue;
+    const LostWay lostway = TraceLostWay(plainsearch, search, Margins{});
+    for (const auto& [via, ts] : lostway.behind) {
+        const auto& b = lostway.full->breaches[static_cast<size_t>(via)];
+        if (b.rule == Search::Rule::Deadly) continue;
+        const BreachWords w = WordsOf(in, plainsearch, b, ts);
+        const int fc = w.fc, fr = w.fr;
         switch (b.rule) {
-        case decltype(b.rule)::Deadly:
-            if (tightest && (*tightest < 0 || b.frames < *tightest)) *tightest = b.frames;
-            here(fc, fr, move + " works only when started within " + std::to_string(b.frames) +
-                             (b.frames == 1 ? " frame" : " frames") + " of running in a row, and a miss costs a life (" +
-                             std::to_string(kDeadlyWindow) + " wanted)" + tail);
+        case Search::Rule::Height:
+            here(fc, fr, w.move + " needs the last " + std::to_string(static_cast<int>(kHeightMargin)) + " pixels of its height (" +
+                             std::to_string(static_cast<int>(kHeightMargin)) + " must be left to spare)" + w.tail);
             break;
-        case decltype(b.rule)::Height:
-            here(fc, fr, move + " needs the last 8 pixels of its height (8 must be left to spare)" + tail);
+        case Search::Rule::Window:
+            here(fc, fr, w.move + " works only when started within " + FramesInARow(b.frames) + " in a row (" +
+                             std::to_string(kWindow) + " wanted)" + w.tail);
             break;
-        case decltype(b.rule)::Window:
-            here(fc, fr, move + " works only when started within " + std::to_string(b.frames) +
-                             (b.frames == 1 ? " frame" : " frames") + " in a row (6 wanted)" + tail);
-            break;
-        case decltype(b.rule)::Hazard:
+        case Search::Rule::Hazard:
             for (size_t i : ts)
                 here(plain[i].c, plain[i].r, "this " + CodeName(plain[i].code) + " is touched only on a move that ends in a hazard (from " + in.where(fc, fr) + ")");
             break;
-        case decltype(b.rule)::Timing: {
+        case Search::Rule::Timing: {
             const std::string lift = b.lift >= 0 ? " the elevator of " + in.where(tracks[static_cast<size_t>(b.lift)].c, tracks[static_cast<size_t>(b.lift)].r)
                                                  : " an elevator";
-            here(fc, fr, "catching" + lift + " from here works only within fewer than 6 frames; it is the way to " + way);
+            here(fc, fr, "catching" + lift + " from here works only within fewer than " + std::to_string(kWindow) +
+                             " frames; it is the way to " + w.way);
             break;
         }
         default:
             here(fc, fr, (b.place ? "the move from here to " + cell(b.tox, b.toy) : "the move from here that touches " + name(ts[0])) +
-                             " has no room to spare (more than one margin is missing)" + tail);
+                             " has no room to spare (more than one margin is missing)" + w.tail);
         }
     }
-    if (!deadly)
-        for (size_t i : lost)
-            here(plain[i].c, plain[i].r, "the way to this " + CodeName(plain[i].code) + " needs more than three moves with no room to spare");
+    for (size_t i : lostway.lost)
+        here(plain[i].c, plain[i].r, "the way to this " + CodeName(plain[i].code) + " needs more than three moves with no room to spare");
     return out;
 }
 
@@ -144,7 +189,7 @@ std::vector<std::string> WayBreaches(const CheckInput& in, const std::vector<Ele
 
 std::vector<std::string> DeadlyBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
                                         const Search& plainsearch, int startc, int startr, int* tightest) {
-    return WayBreaches(in, tracks, plainsearch, Searcher{in, physics, tracks, startc, startr, ShorterImpulse(physics)}, true, tightest);
+    return DeadlyWayBreaches(in, plainsearch, Searcher{in, physics, tracks, startc, startr, ShorterImpulse(physics)}, tightest);
 }
 
 std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& physics,
@@ -152,7 +197,7 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
                                         int startc, int startr) {
     const std::vector<Target>& plain = plainsearch.targets;
     const Searcher search{in, physics, tracks, startc, startr, ShorterImpulse(physics)};
-    std::vector<std::string> out = WayBreaches(in, tracks, plainsearch, search, false, nullptr);
+    std::vector<std::string> out = MarginWayBreaches(in, tracks, plainsearch, search);
     auto here = [&](int c, int r, const std::string& text) { out.push_back(in.where(c, r) + ": " + text); };
     auto cell = [&](float x, float y) { return in.where(std::clamp(Trunc(x) / kCell, 0, in.width - 1), std::clamp(Trunc(y) / kCell, 0, in.height - 1)); };
 

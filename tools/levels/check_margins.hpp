@@ -28,12 +28,4 @@ std::vector<std::string> MarginBreaches(const CheckInput& in, const Physics& phy
 std::vector<std::string> DeadlyBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
                                         const Search& plainsearch, int startc, int startr, int* tightest);
 
-// An elevator the way needs must be boardable by waiting at a landing: it
-// comes flush (within kFlush pixels) to the landing's edge at its height and
-// can be walked onto for kWalkOn frames of every pass; or a jump with a
-// kDeadlyWindow-frame window boards it.
-constexpr int kFlush = 4, kWalkOn = 30;
-std::vector<std::string> LiftBreaches(const CheckInput& in, const Physics& physics, const std::vector<ElevatorTrack>& tracks,
-                                      const Search& plainsearch, int startc, int startr);
-
 }  // namespace levels::detail

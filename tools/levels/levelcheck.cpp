@@ -2,13 +2,13 @@
 // reads it; messages point into the level sources when they are given.
 //
 //   levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]
-//              [--margins-as-warnings] [--new-rules-as-warnings] [--deadly-windows]
+//              [--margins-as-warnings] [--human-rules-as-warnings] [--deadly-windows]
 //
 // --margins-as-warnings prints breaches of the margin rules (room to spare
 // on every needed move) as warnings that do not fail the check;
-// --new-rules-as-warnings does the same for the rules of a person's timing
+// --human-rules-as-warnings does the same for the rules of a person's timing
 // and eyes (deadly jumps, waiting elevators, a calm start, backdrops,
-// liquids), while the levels are being reworked for them.
+// liquids), for a level being reworked.
 // --deadly-windows prints, per level, the take-offs in a row of the
 // tightest jump the way uses whose miss costs a life.
 #include <cstdio>
@@ -28,20 +28,20 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string stamp, tables;
     int only = 0;
-    bool margin_warnings = false, new_rule_warnings = false, windows = false;
+    bool margin_warnings = false, human_warnings = false, windows = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--stamp" && i + 1 < argc) stamp = argv[++i];
         else if (a == "--tables" && i + 1 < argc) tables = argv[++i];
         else if (a == "--level" && i + 1 < argc) only = std::atoi(argv[++i]);
         else if (a == "--margins-as-warnings") margin_warnings = true;
-        else if (a == "--new-rules-as-warnings") new_rule_warnings = true;
+        else if (a == "--human-rules-as-warnings") human_warnings = true;
         else if (a == "--deadly-windows") windows = true;
         else args.push_back(a);
     }
     if (args.size() != 1 && args.size() != 3) {
         std::fprintf(stderr, "usage: levelcheck <game folder> [<legend.txt> <levels folder>] [--tables <folder>] [--level <n>] [--stamp <file>]"
-                             " [--margins-as-warnings] [--new-rules-as-warnings] [--deadly-windows]\n");
+                             " [--margins-as-warnings] [--human-rules-as-warnings] [--deadly-windows]\n");
         return 2;
     }
     const std::string game = args[0];
@@ -81,20 +81,20 @@ int main(int argc, char** argv) {
             inputs.push_back(std::move(in));
         }
         // The levels are independent: check them side by side.
-        std::vector<std::vector<std::string>> warnings(inputs.size()), new_warnings(inputs.size());
+        std::vector<std::vector<std::string>> margin_breaches(inputs.size()), human_breaches(inputs.size());
         std::vector<int> tightest(inputs.size(), -1);
         std::vector<std::future<std::vector<std::string>>> results;
         for (size_t i = 0; i < inputs.size(); ++i)
             results.push_back(std::async(std::launch::async, [&, i] {
-                return levels::CheckLevel(inputs[i], physics, nullptr, margin_warnings ? &warnings[i] : nullptr,
-                                          new_rule_warnings ? &new_warnings[i] : nullptr, &tightest[i]);
+                return levels::CheckLevel(inputs[i], physics, nullptr, margin_warnings ? &margin_breaches[i] : nullptr,
+                                          human_warnings ? &human_breaches[i] : nullptr, &tightest[i]);
             }));
         for (size_t i = 0; i < results.size(); ++i) {
             for (const std::string& problem : results[i].get()) {
                 std::fprintf(stderr, "%s\n", problem.c_str());
                 ++failures;
             }
-            for (const auto* list : {&warnings[i], &new_warnings[i]})
+            for (const auto* list : {&margin_breaches[i], &human_breaches[i]})
                 for (const std::string& w : *list) {
                     std::fprintf(stderr, "%s (warning)\n", w.c_str());
                     ++warned;

@@ -119,25 +119,25 @@ void DrawTrack(const pilot::Track& track) {
 // Plays every level's stored key script in a child process of its own and
 // keeps the pibbit's way; levels without a script get none.
 std::map<int, pilot::Track> ReplayTracks(const std::string& game, const std::string& sources) {
-    std::vector<pilot::RunSpec> specs;
+    std::vector<pilot::RunPlan> plans;
     for (int n = 1; n <= 16; ++n) {
         const std::string lvl = pilot::LevelSourceFile(sources, n);
         if (lvl.empty() || !std::filesystem::exists(pilot::SiblingFile(lvl, ".keys"))) continue;
-        pilot::RunSpec spec;
-        spec.game_dir = game;
-        spec.level = n;
-        spec.replay = true;
-        spec.keys = pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys"));
-        specs.push_back(spec);
+        pilot::RunPlan plan;
+        plan.game_dir = game;
+        plan.level = n;
+        plan.replay = true;
+        plan.keys = pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys"));
+        plans.push_back(plan);
     }
     std::map<int, pilot::Track> tracks;
-    const auto results = pilot::RunMany(specs, 2);
-    for (size_t i = 0; i < specs.size(); ++i) {
+    const auto results = pilot::RunMany(plans, 2);
+    for (size_t i = 0; i < plans.size(); ++i) {
         if (!results[i].error.empty())
-            std::fprintf(stderr, "leveloverview: the key script of level %d: %s\n", specs[i].level, results[i].error.c_str());
+            std::fprintf(stderr, "leveloverview: the key script of level %d: %s\n", plans[i].level, results[i].error.c_str());
         else if (!results[i].won)
-            std::fprintf(stderr, "leveloverview: the key script of level %d does not win it\n", specs[i].level);
-        tracks[specs[i].level] = results[i].track;
+            std::fprintf(stderr, "leveloverview: the key script of level %d does not win it\n", plans[i].level);
+        tracks[plans[i].level] = results[i].track;
     }
     return tracks;
 }

@@ -117,29 +117,29 @@ void Report(const Level& l, const pilot::RunResult& r, bool verbose) {
 
 int PlayOne(const Options& o) {
     const Level l = Find(o, o.level);
-    pilot::RunSpec spec;
-    spec.game_dir = o.game;
-    spec.level = l.number;
+    pilot::RunPlan plan;
+    plan.game_dir = o.game;
+    plan.level = l.number;
     if (o.replay) {
-        spec.replay = true;
-        spec.keys = pilot::ReadKeyScript(l.keys);
-        const auto r = pilot::RunMany({spec}, 1)[0];
+        plan.replay = true;
+        plan.keys = pilot::ReadKeyScript(l.keys);
+        const auto r = pilot::RunMany({plan}, 1)[0];
         Report(l, r, false);
         return r.won ? 0 : 1;
     }
-    spec.route = RouteOf(o, l);
+    plan.route = RouteOf(o, l);
     if (!o.record) {
-        spec.noise = o.noise;
-        spec.seed = o.seed;
-        const auto r = pilot::RunMany({spec}, 1)[0];
+        plan.noise = o.noise;
+        plan.seed = o.seed;
+        const auto r = pilot::RunMany({plan}, 1)[0];
         Report(l, r, o.verbose);
         return r.won ? 0 : 1;
     }
     // Recording: a straight run first; if that is lost, a few runs with
     // slightly late keys, and the first that wins is kept.
-    std::vector<pilot::RunSpec> tries;
+    std::vector<pilot::RunPlan> tries;
     for (int t = 0; t < 9; ++t) {
-        pilot::RunSpec s = spec;
+        pilot::RunPlan s = plan;
         s.noise = t == 0 ? 0 : 1 + t % 2;
         s.seed = o.seed * 1000 + static_cast<uint64_t>(t);
         tries.push_back(s);
@@ -149,14 +149,14 @@ int PlayOne(const Options& o) {
     if (!first[0].won) {
         Report(l, first[0], o.verbose);
         std::cout << "  trying again with keys a frame or two late\n";
-        const auto more = pilot::RunMany(std::vector<pilot::RunSpec>(tries.begin() + 1, tries.end()), o.jobs);
+        const auto more = pilot::RunMany(std::vector<pilot::RunPlan>(tries.begin() + 1, tries.end()), o.jobs);
         results.insert(results.end(), more.begin(), more.end());
     }
     for (const auto& r : results) {
         if (!r.won) continue;
         Report(l, r, o.verbose);
         // The script must win on its own, exactly as the replay test plays it.
-        pilot::RunSpec check = spec;
+        pilot::RunPlan check = plan;
         check.replay = true;
         check.keys = r.keys;
         const auto again = pilot::RunMany({check}, 1)[0];
@@ -184,20 +184,20 @@ int Measure(const Options& o) {
     std::vector<Level> levels;
     for (int n = 1; n <= 16; ++n)
         if (o.level == 0 || o.level == n) levels.push_back(Find(o, n));
-    std::vector<pilot::RunSpec> specs;
+    std::vector<pilot::RunPlan> plans;
     for (const Level& l : levels) {
         const auto route = RouteOf(o, l);
         for (int run = 0; run < o.runs; ++run) {
-            pilot::RunSpec s;
+            pilot::RunPlan s;
             s.game_dir = o.game;
             s.level = l.number;
             s.route = route;
             s.noise = o.noise;
             s.seed = o.seed * 1000003ull + static_cast<uint64_t>(l.number) * 1009ull + static_cast<uint64_t>(run);
-            specs.push_back(s);
+            plans.push_back(s);
         }
     }
-    const auto results = pilot::RunMany(specs, o.jobs);
+    const auto results = pilot::RunMany(plans, o.jobs);
     bool all_fair = true;
     for (size_t i = 0; i < levels.size(); ++i) {
         int won = 0, lost_lives = 0;
@@ -211,7 +211,7 @@ int Measure(const Options& o) {
             }
             if (o.verbose) {
                 std::cout << "run " << run + 1 << " (levelpilot --level " << levels[i].number << " --noise " << o.noise
-                          << " --seed " << specs[i * static_cast<size_t>(o.runs) + static_cast<size_t>(run)].seed << "): ";
+                          << " --seed " << plans[i * static_cast<size_t>(o.runs) + static_cast<size_t>(run)].seed << "): ";
                 Report(levels[i], r, false);
             }
         }

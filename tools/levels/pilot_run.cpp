@@ -1,35 +1,35 @@
 #include "pilot_run.hpp"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <functional>
 #include <optional>
 #include <sstream>
 
+#include "child_processes.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
 
 namespace pilot {
 
-RunResult RunHere(const RunSpec& spec) {
+RunResult RunHere(const RunPlan& plan) {
     RunResult result;
-    GameRoot root(spec.game_dir);
-    plat::HeadlessBackend& backend = plat::InstallHeadless(RunConfig(root.path(), spec.max_frames + 2000));
+    GameRoot root(plan.game_dir);
+    plat::HeadlessBackend& backend = plat::InstallHeadless(RunConfig(root.path(), plan.max_frames + 2000));
     std::optional<Controller> controller;
     try {
         game::startup();
         const int64_t start = backend.frames();
-        const int64_t stop = start + spec.max_frames;
-        if (spec.replay) {
-            ScheduleKeys(backend, spec.keys, start);
+        const int64_t stop = start + plan.max_frames;
+        if (plan.replay) {
+            ScheduleKeys(backend, plan.keys, start);
             controller.emplace(std::vector<Step>{}, 0, 0, backend, start, false);
         } else {
-            controller.emplace(spec.route, spec.noise, spec.seed, backend, start);
+            controller.emplace(plan.route, plan.noise, plan.seed, backend, start);
         }
         Controller& c = *controller;
         backend.on_present = [&c, stop](int64_t frame) {
@@ -37,12 +37,12 @@ RunResult RunHere(const RunSpec& spec) {
             c.frame(frame);
         };
         try {
-            result.next = game::playlevel(spec.level);
+            result.next = game::playlevel(plan.level);
             result.finished = true;
         } catch (const plat::StopRun&) {
         }
         result.frames = backend.frames() - start;
-        if (!result.finished && result.frames >= spec.max_frames) result.notes.push_back("out of time after " + std::to_string(result.frames) + " frames");
+        if (!result.finished && result.frames >= plan.max_frames) result.notes.push_back("out of time after " + std::to_string(result.frames) + " frames");
     } catch (const plat::RunLimitReached& e) {
         result.error = "the run went past its limit: " + e.what;
     } catch (const plat::ProgramEnded&) {
@@ -58,8 +58,8 @@ RunResult RunHere(const RunSpec& spec) {
         result.track = controller->track();
         for (const auto& n : controller->notes()) result.notes.push_back(n);
     }
-    result.won = result.finished && result.next == spec.level + 1;
-    if (spec.replay) result.keys = spec.keys;
+    result.won = result.finished && result.next == plan.level + 1;
+    if (plan.replay) result.keys = plan.keys;
     return result;
 }
 
@@ -117,50 +117,34 @@ RunResult Decode(const std::string& text) {
 
 }  // namespace
 
-std::vector<RunResult> RunMany(const std::vector<RunSpec>& specs, int jobs) {
-    std::vector<RunResult> results(specs.size());
+std::vector<RunResult> RunMany(const std::vector<RunPlan>& plans, int jobs) {
+    // Each child writes its result to a file of its own.
     const std::string dir = std::filesystem::temp_directory_path().string();
-    std::map<pid_t, size_t> running;
-    std::map<size_t, std::string> outputs;
-    size_t next = 0;
-    std::fflush(nullptr);
-    auto collect = [&](pid_t pid, int status) {
-        auto it = running.find(pid);
-        if (it == running.end()) return;
-        const size_t i = it->second;
-        running.erase(it);
+    std::vector<std::string> outputs;
+    std::vector<std::function<int()>> work;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        outputs.push_back(dir + "/levelpilot-run-" + std::to_string(getpid()) + "-" + std::to_string(i));
+        work.push_back([&plans, &outputs, i] {
+            const std::string text = Encode(RunHere(plans[i]));
+            std::ofstream(outputs[i]) << text;
+            return 0;
+        });
+    }
+    const std::vector<children::ChildOutcome> outcomes = children::RunInChildren(work, jobs);
+    std::vector<RunResult> results(plans.size());
+    for (size_t i = 0; i < plans.size(); ++i) {
+        if (!outcomes[i].started) {
+            results[i].error = "cannot start a run";
+            continue;
+        }
         std::ifstream in(outputs[i]);
         std::ostringstream text;
         text << in.rdbuf();
         results[i] = Decode(text.str());
         std::remove(outputs[i].c_str());
-        if (WIFSIGNALED(status)) results[i].error = "the run crashed (signal " + std::to_string(WTERMSIG(status)) + ")";
+        if (!outcomes[i].exited && outcomes[i].signal > 0)
+            results[i].error = "the run crashed (signal " + std::to_string(outcomes[i].signal) + ")";
         else if (text.str().empty()) results[i].error = "the run ended without a result";
-    };
-    while (next < specs.size() || !running.empty()) {
-        while (next < specs.size() && static_cast<int>(running.size()) < std::max(1, jobs)) {
-            const std::string out = dir + "/levelpilot-run-" + std::to_string(getpid()) + "-" + std::to_string(next);
-            outputs[next] = out;
-            const pid_t pid = fork();
-            if (pid == 0) {
-                std::string text;
-                {
-                    text = Encode(RunHere(specs[next]));
-                }
-                std::ofstream(out) << text;
-                _exit(0);
-            }
-            if (pid < 0) {
-                results[next].error = "cannot start a run";
-                ++next;
-                continue;
-            }
-            running[pid] = next++;
-        }
-        int status = 0;
-        const pid_t done = wait(&status);
-        if (done < 0) break;
-        collect(done, status);
     }
     return results;
 }

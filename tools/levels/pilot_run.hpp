@@ -14,7 +14,7 @@
 
 namespace pilot {
 
-struct RunSpec {
+struct RunPlan {
     std::string game_dir;
     int level = 1;
     bool replay = false;            // play `keys` instead of the route
@@ -41,9 +41,9 @@ struct RunResult {
 
 // Runs one play in this process: installs the headless backend, starts the
 // game and plays the level.
-RunResult RunHere(const RunSpec& spec);
+RunResult RunHere(const RunPlan& plan);
 
 // Runs the plays in child processes, at most `jobs` at once; results in order.
-std::vector<RunResult> RunMany(const std::vector<RunSpec>& specs, int jobs);
+std::vector<RunResult> RunMany(const std::vector<RunPlan>& plans, int jobs);
 
 }  // namespace pilot

@@ -7,9 +7,6 @@
 //   levelframes <game folder> <level sources> <output folder> <label font.ttf> [--whole] [level ...]
 //
 // --whole keeps the frames at their full size, for a close look at a few levels.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <exception>
@@ -19,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_processes.hpp"
 #include "frame_sheet.hpp"
 #include "game/ending.hpp"
 #include "game/gameover.hpp"
@@ -130,39 +128,14 @@ int ScreensSheet(const Paths& paths) {
     return 0;
 }
 
-// Runs each job in a child process of its own (the game keeps its state in
-// globals), at most `jobs` at once; true when all of them succeeded.
-bool RunInChildren(const std::vector<std::function<int()>>& work, int jobs) {
-    std::fflush(nullptr);
-    size_t next = 0;
-    int running = 0;
-    bool ok = true;
-    while (next < work.size() || running > 0) {
-        while (next < work.size() && running < jobs) {
-            const pid_t pid = fork();
-            if (pid == 0) {
-                int code = 1;
-                try {
-                    code = work[next]();
-                } catch (const std::exception& e) {
-                    std::fprintf(stderr, "levelframes: %s\n", e.what());
-                }
-                std::fflush(nullptr);
-                _exit(code);
-            }
-            if (pid < 0) {
-                std::fprintf(stderr, "levelframes: cannot start a child process\n");
-                return false;
-            }
-            ++next;
-            ++running;
-        }
-        int status = 0;
-        if (wait(&status) < 0) break;
-        --running;
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// A sheet's exit status, its failure told with the program's name.
+int Reported(const std::function<int()>& sheet) {
+    try {
+        return sheet();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "levelframes: %s\n", e.what());
+        return 1;
     }
-    return ok;
 }
 
 }  // namespace
@@ -181,10 +154,17 @@ int main(int argc, char** argv) {
     if (levels.empty())
         for (int n = 1; n <= 16; ++n) levels.push_back(n);
     std::vector<std::function<int()>> work;
-    for (int n : levels) work.push_back([&paths, n] { return LevelSheet(paths, n); });
-    work.push_back([&paths] { return ScreensSheet(paths); });
+    for (int n : levels) work.push_back([&paths, n] { return Reported([&] { return LevelSheet(paths, n); }); });
+    work.push_back([&paths] { return Reported([&] { return ScreensSheet(paths); }); });
+    // Each sheet in a child process of its own: the game keeps its state in
+    // globals.
     const int jobs = static_cast<int>(std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u));
-    if (!RunInChildren(work, jobs)) return 1;
+    bool ok = true;
+    for (const children::ChildOutcome& outcome : children::RunInChildren(work, jobs)) {
+        if (!outcome.started) std::fprintf(stderr, "levelframes: cannot start a child process\n");
+        ok = ok && outcome.ok();
+    }
+    if (!ok) return 1;
     std::printf("levelframes: sheets in %s\n", paths.out.c_str());
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -68,7 +69,8 @@ public:
     // ---- inspection ----
     int64_t frames() const { return frames_; }
     int64_t now() const { return now_; }
-    const std::vector<std::string>& printed() const { return printed_; }
+    // A copy: a decoding thread may print while a test reads.
+    std::vector<std::string> printed() const;
     bool display_open() const { return display_open_; }
     bool fullscreen() const { return fullscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
@@ -109,6 +111,7 @@ private:
     int64_t frame_start_ = 0;  // virtual time at the last present
     int64_t frames_ = 0;
     int64_t polls_since_frame_ = 0;
+    mutable std::mutex printed_mutex_;
     std::vector<std::string> printed_;
     std::vector<std::vector<uint32_t>> presented_;
     Mixer* mixer_ = nullptr;

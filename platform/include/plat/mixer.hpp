@@ -9,8 +9,14 @@ namespace plat {
 class Mixer {
 public:
     virtual ~Mixer() = default;
-    // Mixes `frames` stereo frames (interleaved int16) into out.
+    // Mixes `frames` stereo frames (interleaved int16) into out, in virtual
+    // time: it waits for any samples still being decoded.
     virtual void render(int16_t* out, int frames) = 0;
+    // The same for a device, which must never wait and mixes ahead in
+    // chunks: `units` is the clock's time as the chunk is asked for
+    // (Backend::now_units), which dates the channel calls made until the
+    // next one.
+    virtual void render_at(int16_t* out, int frames, int64_t units) = 0;
     // Moves every playing channel on by `frames` without producing output.
     virtual void advance(int64_t frames) = 0;
 };

@@ -15,9 +15,6 @@
 namespace plat::detail {
 namespace {
 
-// More than a frame ever draws; beyond it the batch is drawn out so that
-// a program that never presents does not hold memory without end.
-constexpr std::size_t kMostHeld = 8192;
 // Only draws this large are worth looking for hidden pixels in; smaller
 // ones are drawn whole, though they still hide what lies under them.
 constexpr int64_t kWorthCulling = 128 * 128;

@@ -5,10 +5,16 @@
 // cost nothing. Every pixel ends as if each draw had gone at once.
 #pragma once
 
+#include <cstddef>
+
 #include "blit.hpp"
 #include "plat/platform.hpp"
 
 namespace plat::detail {
+
+// More than a frame ever draws; beyond it the batch is drawn out so that
+// a program that never presents does not hold memory without end.
+constexpr std::size_t kMostHeld = 8192;
 
 void HoldPicture(const Pixmap& pixels, const Target& target, const Clip& clip, const Placement& at,
                  const Paint& paint);

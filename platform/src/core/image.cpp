@@ -1,11 +1,11 @@
 // Loading images from PNG files and pixel images, and drawing them.
 #include <algorithm>
-#include <cstdio>
 
 #include "blit.hpp"
 #include "display_internal.hpp"
 #include "held_draws.hpp"
 #include "draw_state.hpp"
+#include "file_problems.hpp"
 #include "image_data.hpp"
 #include "plat/journal.hpp"
 #include "image_prefetch.hpp"
@@ -13,12 +13,6 @@
 #include "png_io.hpp"
 
 namespace plat {
-namespace detail {
-
-void ReportImageProblem(const std::string& what) { std::fprintf(stderr, "%s\n", what.c_str()); }
-
-}  // namespace detail
-
 namespace {
 
 // Decodes the picture at a platform path and applies the mask colour when
@@ -29,7 +23,7 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
                    std::vector<Pixmap>* frames = nullptr) {
     Stream stream = ReadFile(path);
     if (!stream) {
-        detail::ReportImageProblem(call + ": cannot open \"" + path + "\"");
+        detail::ReportFileProblem(call + ": cannot open \"" + path + "\"");
         return nullptr;
     }
     detail::DecodedPng png;
@@ -39,14 +33,14 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
         std::string bytes, why;
         if (!detail::ReadWholeStream(stream, bytes, why)) {
             CloseFile(stream);
-            detail::ReportImageProblem(call + ": cannot read \"" + path + "\": the file " + why);
+            detail::ReportFileProblem(call + ": cannot read \"" + path + "\": the file " + why);
             return nullptr;
         }
         ok = detail::DecodeBytes(bytes, png, error);
     }
     CloseFile(stream);
     if (!ok) {
-        detail::ReportImageProblem(call + ": cannot read \"" + path + "\": " + error);
+        detail::ReportFileProblem(call + ": cannot read \"" + path + "\": " + error);
         return nullptr;
     }
     // The mask colour only stands in for the alpha a file does not have.
@@ -138,7 +132,7 @@ Image LoadImage(const Pixmap& pixmap, int flags) {
 
 Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, int count, int flags) {
     if (cellw <= 0 || cellh <= 0 || first < 0 || count <= 0) {
-        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\": invalid cells (" + std::to_string(cellw) +
+        detail::ReportFileProblem("LoadAnimImage: \"" + path + "\": invalid cells (" + std::to_string(cellw) +
                                    " x " + std::to_string(cellh) + ", first " + std::to_string(first) +
                                    ", count " + std::to_string(count) + ")");
         return nullptr;
@@ -149,7 +143,7 @@ Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, in
     if (!sheet) return nullptr;
     if (!detail::HoldsCells(*sheet, cells)) {
         const int64_t held = static_cast<int64_t>(sheet->width / cellw) * (sheet->height / cellh);
-        detail::ReportImageProblem("LoadAnimImage: \"" + path + "\" holds " + std::to_string(held) + " cells of " +
+        detail::ReportFileProblem("LoadAnimImage: \"" + path + "\" holds " + std::to_string(held) + " cells of " +
                                    std::to_string(cellw) + " x " + std::to_string(cellh) + ", fewer than the " +
                                    std::to_string(static_cast<int64_t>(first) + count) + " asked for");
         return nullptr;

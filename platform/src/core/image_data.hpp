@@ -78,8 +78,6 @@ struct Cells {
 bool HoldsCells(const PixmapData& sheet, const Cells& cells);
 // Copies of the cells the sheet holds, one pixmap each.
 std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells);
-// One line on the error stream about a file that could not be used.
-void ReportImageProblem(const std::string& what);
 }  // namespace detail
 
 }  // namespace plat

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "plat/backend.hpp"
 #include "sound_decode.hpp"
 
 namespace plat {
@@ -10,6 +11,8 @@ namespace plat {
 SoundData::~SoundData() {
     if (decode) decode->cancel_and_wait();
 }
+
+int64_t SoundData::ready_frames() const { return decode ? std::min(decode->ready(), frames) : frames; }
 
 void SoundData::wait_samples(int64_t end) const {
     if (decode) decode->wait_for(end);
@@ -26,53 +29,83 @@ constexpr int32_t kUnityGain = 65536;
 // thread never allocates.
 constexpr int kChunkFrames = 512;
 
-// Adds up to `frames` frames of `s` from `pos` into acc (stereo, at
-// gain / 65536) and moves pos on; a sound that ends wraps when it loops.
-// With a fade, only *fade more frames sound, the gain falling in a
-// straight line to nothing over kStopFadeFrames. Returns false once the
-// sound (or the fade) has ended; the rest of the chunk gets nothing from it.
-bool MixFrom(const SoundData& s, int64_t& pos, int64_t gain, int64_t* fade, int64_t* acc, int frames) {
-    int offset = 0;
-    while (offset < frames) {
-        int64_t take = std::min<int64_t>(frames - offset, s.frames - pos);
-        if (fade) take = std::min(take, *fade);
-        if (gain != 0) {
-            s.wait_samples(pos + take);
-            const int16_t* src = s.sample_data() + pos * s.channels;
-            int64_t* dst = acc + 2 * offset;
-            const int64_t right = s.channels == 2 ? 1 : 0;  // offset of the right side's sample
-            if (fade) {
-                for (int64_t i = 0; i < take; ++i) {
-                    const int16_t* frame = src + i * s.channels;
-                    const int64_t g = gain * (*fade - i);
-                    dst[2 * i] += frame[0] * g / CoreMixer::kStopFadeFrames;
-                    dst[2 * i + 1] += frame[right] * g / CoreMixer::kStopFadeFrames;
-                }
-            } else if (s.channels == 2) {
-                for (int64_t i = 0; i < take; ++i) {
-                    dst[2 * i] += src[2 * i] * gain;
-                    dst[2 * i + 1] += src[2 * i + 1] * gain;
-                }
-            } else {
-                for (int64_t i = 0; i < take; ++i) {
-                    const int64_t v = src[i] * gain;
-                    dst[2 * i] += v;
-                    dst[2 * i + 1] += v;
-                }
-            }
+// Mixer frames in `units` of clock time, rounded down: 44,100 / 60,000,000.
+int64_t FramesIn(int64_t units) { return units * 147 / 200'000; }
+static_assert(int64_t{kMixerRate} * 200'000 == 147 * kUnitsPerSecond);
+
+// Adds frames [from, from + take) of `s` into dst (stereo, at gain / 65536),
+// or with fade_left set, falling in a straight line from fade_left /
+// kStopFadeFrames of it.
+void AddFrames(const SoundData& s, int64_t from, int64_t take, int64_t gain, const int64_t* fade_left, int64_t* dst) {
+    const int16_t* src = s.sample_data() + from * s.channels;
+    const int64_t right = s.channels == 2 ? 1 : 0;  // offset of the right side's sample
+    if (fade_left) {
+        for (int64_t i = 0; i < take; ++i) {
+            const int16_t* frame = src + i * s.channels;
+            const int64_t g = gain * (*fade_left - i);
+            dst[2 * i] += frame[0] * g / CoreMixer::kStopFadeFrames;
+            dst[2 * i + 1] += frame[right] * g / CoreMixer::kStopFadeFrames;
         }
-        offset += static_cast<int>(take);
-        pos += take;
-        if (fade) {
-            *fade -= take;
-            if (*fade == 0) return false;
+    } else if (s.channels == 2) {
+        for (int64_t i = 0; i < take; ++i) {
+            dst[2 * i] += src[2 * i] * gain;
+            dst[2 * i + 1] += src[2 * i + 1] * gain;
         }
-        if (pos >= s.frames) {
-            if (!s.loop) return false;
-            pos = 0;
+    } else {
+        for (int64_t i = 0; i < take; ++i) {
+            const int64_t v = src[i] * gain;
+            dst[2 * i] += v;
+            dst[2 * i + 1] += v;
         }
     }
-    return true;
+}
+
+// Moves a channel over mixer frames [base, base + frames), adding what it
+// sounds into acc; with no acc (silent runs) only its place moves, by the
+// same rules. A sound that ends wraps when it loops; once the channel (or
+// its fade) is over, the rest of the stretch gets nothing from it. Mixing
+// without `wait`, a channel whose next frame is not decoded yet waits in
+// place for the rest of the stretch.
+void Step(ChannelData& ch, int64_t base, int64_t frames, int64_t* acc, bool wait) {
+    const SoundData& s = *ch.sound;
+    const int64_t gain = MixGain(ch.volume);
+    int64_t offset = ch.start_at > base ? ch.start_at - base : 0;
+    while (offset < frames) {
+        const int64_t at = base + offset;
+        const bool fading = at >= ch.fade_at;
+        int64_t take = std::min(frames - offset, s.frames - ch.pos);
+        take = std::min(take, fading ? ch.fade_left : ch.fade_at - at);
+        if (acc) {
+            if (wait) s.wait_samples(ch.pos + take);
+            const int64_t ready = s.ready_frames();
+            if (ready <= ch.pos) {
+                // Nothing was heard of it while it waited: a fade has
+                // nothing to fade.
+                if (fading) ch.over = true;
+                else if (ch.end_at != kNoFrame) ch.end_at += frames - offset;
+                return;
+            }
+            take = std::min(take, ready - ch.pos);
+            if (gain != 0) AddFrames(s, ch.pos, take, gain, fading ? &ch.fade_left : nullptr, acc + 2 * offset);
+        }
+        offset += take;
+        ch.pos += take;
+        if (fading) {
+            ch.fade_left -= take;
+            if (ch.fade_left == 0) {
+                ch.over = true;
+                return;
+            }
+        }
+        if (ch.pos >= s.frames) {
+            if (!s.loop) {
+                ch.over = true;
+                ch.state = ChannelData::kDone;
+                return;
+            }
+            ch.pos = 0;
+        }
+    }
 }
 
 int16_t Saturate(int64_t acc) {
@@ -114,67 +147,90 @@ int32_t MixGain(float volume) {
     return static_cast<int32_t>(std::lround(static_cast<double>(volume) * kUnityGain));
 }
 
-void CoreMixer::render(int16_t* out, int frames) {
+void CoreMixer::render(int16_t* out, int frames) { mix(out, frames, true); }
+
+void CoreMixer::mix(int16_t* out, int frames, bool wait) {
     int64_t acc[2 * kChunkFrames];
     int done = 0;
     while (done < frames) {
         const int n = std::min(kChunkFrames, frames - done);
         std::fill(acc, acc + 2 * n, int64_t{0});
-        for (const Channel& ch : mix_) {
-            if (ch->state != ChannelData::kPlaying) continue;
-            if (!MixFrom(*ch->sound, ch->pos, MixGain(ch->volume), nullptr, acc, n)) {
-                ch->pos = ch->sound->frames;
-                ch->state = ChannelData::kDone;
-            }
-        }
-        for (Fade& f : fading_)
-            if (f.left > 0 && !MixFrom(*f.channel->sound, f.pos, MixGain(f.channel->volume), &f.left, acc, n)) f.left = 0;
+        for (const Channel& ch : mix_)
+            if (!ch->over) Step(*ch, frames_mixed_ + done, n, acc, wait);
         for (int i = 0; i < 2 * n; ++i) out[2 * done + i] = Saturate(acc[i]);
         done += n;
     }
     if (frames > 0) frames_mixed_ += frames;
 }
 
+void CoreMixer::render_at(int16_t* out, int frames, int64_t units) {
+    mix(out, frames, false);
+    dated_ = true;
+    dated_units_ = units;
+    dated_frames_ = std::max(frames, 0);
+}
+
 void CoreMixer::advance(int64_t frames) {
     if (frames <= 0) return;
-    for (const Channel& ch : mix_) {
-        if (ch->state != ChannelData::kPlaying) continue;
-        const SoundData& s = *ch->sound;
-        if (s.loop) {
-            ch->pos = (ch->pos + frames) % s.frames;
-        } else if (frames >= s.frames - ch->pos) {
-            ch->pos = s.frames;
-            ch->state = ChannelData::kDone;
-        } else {
-            ch->pos += frames;
-        }
-    }
-    for (Fade& f : fading_) f.left = std::max<int64_t>(0, f.left - frames);
+    for (const Channel& ch : mix_)
+        if (!ch->over) Step(*ch, frames_mixed_, frames, nullptr, false);
     frames_mixed_ += frames;
 }
 
-void CoreMixer::start(const Channel& channel) {
+int64_t CoreMixer::frame_at(int64_t units) {
+    int64_t at = frames_mixed_;
+    // A device mixed the last chunk at dated_units_ for the time from its
+    // first frame on: a call made `elapsed` later corresponds to that frame
+    // plus elapsed, dated a chunk later so it falls after the chunk mixed.
+    // A late device (a chunk overdue) holds the date at the next chunk's end.
+    if (dated_) at += std::clamp<int64_t>(FramesIn(units - dated_units_), 0, dated_frames_);
+    last_call_frame_ = std::max(last_call_frame_, at);
+    return last_call_frame_;
+}
+
+void CoreMixer::start(const Channel& channel, int64_t at) {
     if (!channel || channel->state != ChannelData::kCued) return;
-    channel->state = ChannelData::kPlaying;
+    ChannelData& ch = *channel;
+    ch.state = ChannelData::kPlaying;
+    ch.start_at = std::max(at == kNoFrame ? frames_mixed_ : at, frames_mixed_);
+    if (!ch.sound->loop) ch.end_at = ch.start_at + ch.sound->frames - ch.pos;
     mix_.push_back(channel);
 }
 
-void CoreMixer::stop(const Channel& channel) {
+void CoreMixer::stop(const Channel& channel, int64_t at) {
     if (!channel) return;
-    if (channel->state == ChannelData::kPlaying) fading_.push_back({channel, channel->pos, kStopFadeFrames});
-    channel->state = ChannelData::kDone;
+    ChannelData& ch = *channel;
+    if (ch.state == ChannelData::kPlaying && !ch.over) {
+        at = std::max(at == kNoFrame ? frames_mixed_ : at, frames_mixed_);
+        if (at <= ch.start_at) {
+            ch.over = true;  // stopped before a frame of it was heard
+        } else if (at < ch.fade_at) {
+            ch.fade_at = at;
+            ch.fade_left = kStopFadeFrames;
+        }
+    }
+    ch.state = ChannelData::kDone;
     sweep();
 }
 
+bool CoreMixer::playing(const ChannelData& channel, int64_t at) const {
+    if (at == kNoFrame) at = frames_mixed_;
+    return channel.state == ChannelData::kCued || (channel.state == ChannelData::kPlaying && at < channel.end_at);
+}
+
 void CoreMixer::sweep() {
-    std::erase_if(mix_, [](const Channel& ch) { return ch->state == ChannelData::kDone; });
-    std::erase_if(fading_, [](const Fade& f) { return f.left == 0; });
+    std::erase_if(mix_, [](const Channel& ch) { return ch->over; });
 }
 
 void CoreMixer::clear() {
-    for (const Channel& ch : mix_) ch->state = ChannelData::kDone;
+    for (const Channel& ch : mix_) {
+        ch->state = ChannelData::kDone;
+        ch->over = true;
+    }
     mix_.clear();
-    fading_.clear();
+    frames_mixed_ = 0;
+    dated_ = false;
+    last_call_frame_ = 0;
 }
 
 }  // namespace plat::detail

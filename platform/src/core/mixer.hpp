@@ -47,19 +47,37 @@ struct SoundData {
     SoundData(const SoundData&) = delete;
     SoundData& operator=(const SoundData&) = delete;
     ~SoundData();
+    // How many frames from the start can be read from sample_data() now;
+    // never waits.
+    int64_t ready_frames() const;
     // Blocks until frames [0, end) can be read from sample_data().
     void wait_samples(int64_t end) const;
     const int16_t* sample_data() const { return ahead ? ahead.get() : samples.data(); }
 };
+
+// "Never" for a channel's frame marks.
+constexpr int64_t kNoFrame = INT64_MAX;
 
 struct ChannelData {
     enum State { kCued, kPlaying, kDone };
     int serial = 0;   // 1, 2, ... in order of creation; for the journal
     Sound sound;      // never null
     // Touched by the device thread: only under the backend's audio lock.
+    // The game's view: kDone once stopped, or once the mixer has played a
+    // one-shot to its end (the game is told of the end sooner, see
+    // CoreMixer::playing).
     State state = kCued;
     int64_t pos = 0;  // next frame of the sound to play
     float volume = 1;
+    // Mixer frames (counted as CoreMixer::frames_mixed counts them) at
+    // which the channel is first heard, at which its fade-out begins once
+    // stopped, and just after its last frame as a one-shot. A channel that
+    // waits for its samples to be decoded moves its end on by the wait.
+    int64_t start_at = 0;
+    int64_t fade_at = kNoFrame;
+    int64_t end_at = kNoFrame;
+    int64_t fade_left = 0;  // frames of the fade still to sound
+    bool over = false;      // nothing more to mix: swept from the mixer
 };
 
 namespace detail {
@@ -75,18 +93,42 @@ int32_t MixGain(float volume);
 // Game-thread calls must hold the backend's audio lock; render and advance
 // are called by the backend, with the lock held where a thread is involved.
 // The device side never allocates or frees: finished channels stay in the
-// list until the game thread next sweeps it.
+// list until the game thread next sweeps it. Mixing for a device
+// (render_at) never waits either: a channel whose samples are still being
+// decoded waits in place, silent, for as long as they are missing, then
+// plays on from where it stood. Mixing in virtual time (render) waits for
+// them, so every run mixes the same.
+//
+// A device mixes ahead in chunks (1,024 frames on SDL). A channel call is
+// dated on the mixer's frames by the time it is made (frame_at), one chunk
+// ahead of the last chunk's own time, so that it falls after everything
+// already mixed: starts then land on the frame their call corresponds to,
+// not on the next chunk's first, and the game, told a one-shot ended by the
+// same dates, starts the next one where the last ended, within one of its
+// frames. Without a device (advance, or renders not dated) calls take
+// effect at the next frame mixed.
 class CoreMixer final : public Mixer {
 public:
     void render(int16_t* out, int frames) override;
+    void render_at(int16_t* out, int frames, int64_t units) override;
     void advance(int64_t frames) override;
 
-    // Puts a cued channel in the mix; a channel already playing or done is
-    // left as it is.
-    void start(const Channel& channel);
+    // The mixer frame a channel call made at clock time `units` takes
+    // effect at: never before the next frame to mix, never earlier than a
+    // call before it.
+    int64_t frame_at(int64_t units);
+
+    // Puts a cued channel in the mix from frame `at` (kNoFrame: the next
+    // frame mixed); a channel already playing or done is left as it is.
+    void start(const Channel& channel, int64_t at = kNoFrame);
     // Ends a channel for good. One that was playing is not cut off where it
-    // stands (a step to silence clicks) but fades out over kStopFadeFrames.
-    void stop(const Channel& channel);
+    // stands (a step to silence clicks) but fades out over kStopFadeFrames
+    // from frame `at`.
+    void stop(const Channel& channel, int64_t at = kNoFrame);
+    // What ChannelPlaying reports at mixer frame `at`: a cued channel plays,
+    // a one-shot has ended once `at` reaches its end (the device may still
+    // be sounding its last frames, mixed after those already queued).
+    bool playing(const ChannelData& channel, int64_t at = kNoFrame) const;
     // Drops channels that finished, and fades that ran out, from the mix.
     void sweep();
     void clear();
@@ -97,15 +139,15 @@ public:
     static constexpr int64_t kStopFadeFrames = kMixerRate / 100;
 
 private:
-    // A stopped channel's last frames: it counts as done at once.
-    struct Fade {
-        Channel channel;
-        int64_t pos;   // next frame of its sound
-        int64_t left;  // frames still to sound, 0 once ended
-    };
+    void mix(int16_t* out, int frames, bool wait);
+
     std::vector<Channel> mix_;
-    std::vector<Fade> fading_;
     int64_t frames_mixed_ = 0;
+    // The last dated render: its clock time and length.
+    bool dated_ = false;
+    int64_t dated_units_ = 0;
+    int64_t dated_frames_ = 0;
+    int64_t last_call_frame_ = 0;
 };
 
 }  // namespace detail

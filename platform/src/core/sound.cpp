@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "file_problems.hpp"
 #include "internal.hpp"
 #include "mixer.hpp"
 #include "sound_decode.hpp"
@@ -58,6 +59,8 @@ public:
     MixerLock(const MixerLock&) = delete;
     MixerLock& operator=(const MixerLock&) = delete;
     detail::CoreMixer& mixer() { return Audio().mixer; }
+    // The mixer frame a channel call made now takes effect at.
+    int64_t now() { return Audio().mixer.frame_at(backend_.now_units()); }
 
 private:
     Backend& backend_;
@@ -162,6 +165,40 @@ int64_t MostFramesHeld(const std::string& bytes) {
     return packets * (8192 / 2);
 }
 
+// Logical streams one file may begin (a chain of them, or several side by
+// side). Opening a file makes vorbisfile find and parse every stream's
+// headers, a few milliseconds and tens of kilobytes each: a hostile file of
+// thousands of tiny links would hold the game for most of a minute.
+constexpr int kMostStreams = 16;
+
+// Whether the file begins more than kMostStreams logical streams. Pages are
+// found as vorbisfile finds them (libogg's sync, checksums checked), so a
+// page it would take is never missed here; the count stops at the limit.
+bool BeginsTooManyStreams(const std::string& bytes) {
+    ogg_sync_state sync;
+    ogg_sync_init(&sync);
+    int begun = 0;
+    size_t fed = 0;
+    while (begun <= kMostStreams) {
+        ogg_page page;
+        const int got = ogg_sync_pageout(&sync, &page);
+        if (got > 0) {
+            if (ogg_page_bos(&page)) ++begun;
+            continue;
+        }
+        if (got < 0) continue;  // bytes skipped to the next page
+        if (fed == bytes.size()) break;
+        const size_t n = std::min<size_t>(bytes.size() - fed, 1 << 16);
+        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
+        if (!buffer) break;
+        std::memcpy(buffer, bytes.data() + fed, n);
+        ogg_sync_wrote(&sync, static_cast<long>(n));
+        fed += n;
+    }
+    ogg_sync_clear(&sync);
+    return begun > kMostStreams;
+}
+
 // Sound cards play up to this rate; a higher one can only be a damaged
 // header, and would make any length a lie about seconds.
 constexpr long kMostSampleRate = 192000;
@@ -199,6 +236,19 @@ long ReadSamples(OggVorbis_File& vf, int16_t* out, long room, int& section) {
     }
 }
 
+std::mutex progress_hook_mutex;
+std::function<void(const std::string&, int64_t)> progress_hook;
+
+void Published(const SoundData& sound, detail::SoundDecode& progress, int64_t frames) {
+    progress.publish(frames);
+    std::function<void(const std::string&, int64_t)> hook;
+    {
+        std::lock_guard<std::mutex> lock(progress_hook_mutex);
+        hook = progress_hook;
+    }
+    if (hook) hook(sound.path, frames);
+}
+
 // Decodes the rest of the file into the sound's samples, publishing them as
 // they come. The length was fixed at load; should the file hold fewer
 // frames after all (damage the load could not see), the rest stays silent
@@ -220,12 +270,12 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
             break;
         }
         have += n;
-        progress.publish(have / channels);
+        Published(sound, progress, have / channels);
     }
     // The frames after `have` stay as allocated: silent.
     if (have < total && why.empty()) why = "holds fewer samples than its header says";
-    if (!why.empty()) std::fprintf(stderr, "LoadSound: \"%s\" %s; the rest plays silent\n", sound.path.c_str(), why.c_str());
-    progress.publish(sound.frames);
+    if (!why.empty()) detail::ReportFileProblem("LoadSound: \"" + sound.path + "\" " + why + "; the rest plays silent");
+    Published(sound, progress, sound.frames);
 }
 
 // Decodes the whole file at once; on failure returns null with `why` set.
@@ -284,6 +334,10 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
         why = "is empty";
         return nullptr;
     }
+    if (BeginsTooManyStreams(bytes)) {
+        why = "is a chain of more than " + std::to_string(kMostStreams) + " Ogg streams";
+        return nullptr;
+    }
     auto src = std::make_shared<VorbisSource>();
     src->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
@@ -321,6 +375,12 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     }
     if (EndsTruncated(src->file.bytes)) {
         why = "is truncated";
+        return nullptr;
+    }
+    // Opening a chain leaves vorbisfile past its first link, whose samples
+    // a plain read would skip: back to the start.
+    if (ov_streams(&src->vf) > 1 && ov_pcm_seek(&src->vf, 0) != 0) {
+        why = "is damaged (its chain of streams cannot be read from the start)";
         return nullptr;
     }
 
@@ -406,6 +466,11 @@ std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
 
 }  // namespace
 
+void detail::SetDecodeProgressHook(std::function<void(const std::string& path, int64_t frames)> hook) {
+    std::lock_guard<std::mutex> lock(progress_hook_mutex);
+    progress_hook = std::move(hook);
+}
+
 void PrefetchSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
         const std::string file = ResolvePath(path);
@@ -466,8 +531,8 @@ Sound LoadSound(const std::string& path, int flags) {
     }
     if (sound) {
         sound->loop = (flags & 1) != 0;
-    } else if (HasBackend()) {
-        CurrentBackend().print_line("LoadSound: \"" + path + "\" " + why);
+    } else {
+        detail::ReportFileProblem("LoadSound: \"" + path + "\" " + why);
     }
     Record("LoadSound", path, nullptr, static_cast<float>(flags), sound != nullptr);
     return sound;
@@ -482,7 +547,7 @@ Channel PlaySound(const Sound& sound, const Channel&) {
     {
         MixerLock lock;
         lock.mixer().sweep();
-        lock.mixer().start(ch);
+        lock.mixer().start(ch, lock.now());
     }
     Record("PlaySound", ch);
     return ch;
@@ -507,14 +572,14 @@ void ResumeChannel(const Channel& channel) {
     Record("ResumeChannel", channel);
     if (!channel) return;
     MixerLock lock;
-    lock.mixer().start(channel);
+    lock.mixer().start(channel, lock.now());
 }
 
 void StopChannel(const Channel& channel) {
     Record("StopChannel", channel);
     if (!channel) return;
     MixerLock lock;
-    lock.mixer().stop(channel);
+    lock.mixer().stop(channel, lock.now());
 }
 
 void SetChannelVolume(const Channel& channel, float volume) {
@@ -529,7 +594,7 @@ int ChannelPlaying(const Channel& channel) {
     MixerLock lock;
     lock.mixer().sweep();
     // A cued channel counts as playing: it will as soon as it is resumed.
-    return channel->state != ChannelData::kDone ? 1 : 0;
+    return lock.mixer().playing(*channel, lock.now()) ? 1 : 0;
 }
 
 }  // namespace plat

@@ -2,6 +2,8 @@
 
 namespace plat::detail {
 
+int64_t SoundDecode::ready() const { return ready_.load(std::memory_order_acquire); }
+
 void SoundDecode::wait_for(int64_t frames) {
     if (ready_.load() >= frames) return;
     std::unique_lock<std::mutex> lock(mutex_);
@@ -15,6 +17,7 @@ void SoundDecode::cancel_and_wait() {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return !running_; });
     over_ = true;
+    ready_.store(INT64_MAX, std::memory_order_release);
 }
 
 bool SoundDecode::begin() {
@@ -25,7 +28,7 @@ bool SoundDecode::begin() {
 }
 
 void SoundDecode::publish(int64_t frames) {
-    ready_.store(frames);
+    ready_.store(frames);  // ordered before the look at waiters_ (see wait_for)
     if (waiters_.load() > 0) {
         std::lock_guard<std::mutex> lock(mutex_);
         changed_.notify_all();
@@ -33,6 +36,7 @@ void SoundDecode::publish(int64_t frames) {
 }
 
 void SoundDecode::end() {
+    ready_.store(INT64_MAX, std::memory_order_release);
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = false;
     over_ = true;

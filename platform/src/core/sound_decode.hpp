@@ -1,7 +1,9 @@
 // Decoding a sound's samples on worker threads, ahead of playback. The
-// sound's length is known when it loads, so channels finish and loop at the
-// same frames whether or not the samples are there yet; whoever needs
-// samples (the mixer's render) waits for exactly those.
+// sound's length is known when it loads, so silent runs finish and loop
+// channels at the same frames whether or not the samples are there yet. A
+// device's mixing, which must never wait, plays the frames published so far
+// and has a channel wait in place for the rest; mixing in virtual time
+// waits for exactly the samples it needs, so every run mixes the same.
 #pragma once
 
 #include <atomic>
@@ -9,14 +11,20 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <string>
 
 namespace plat::detail {
 
 // How far the decoding of one sound has got.
 class SoundDecode {
 public:
+    // Frames [0, ready()) are decoded; once decoding is over, however it
+    // ended, every frame may be read (those never decoded are silent).
+    int64_t ready() const;
     // Blocks until frames [0, frames) are decoded, or decoding is over.
     void wait_for(int64_t frames);
+    // Threads in wait_for now (for tests).
+    int waiting() const { return waiters_.load(); }
     // Called by the sound's owner before the samples go away: a decode that
     // has not started never will, and one that runs is stopped and waited for.
     void cancel_and_wait();
@@ -38,6 +46,11 @@ private:
     bool running_ = false;
     bool over_ = false;
 };
+
+// For tests: called on the decoding thread each time the decode of the
+// sound loaded from `path` has published frames [0, frames); it may block,
+// holding that decode back. Null removes it.
+void SetDecodeProgressHook(std::function<void(const std::string& path, int64_t frames)> hook);
 
 // True once the program is on its way out: running decodes stop early.
 bool DecodersStopping();

@@ -2,8 +2,10 @@
 // calls that only pass through to the backend.
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <vector>
 
+#include "file_problems.hpp"
 #include "internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
@@ -20,6 +22,14 @@ std::unique_ptr<Backend>& InstalledBackend() {
 std::vector<detail::ResetFn>& ResetFunctions() {
     static std::vector<detail::ResetFn> functions;
     return functions;
+}
+
+// Held while a line is printed and while the backend is swapped, so that a
+// decoding thread's report never meets a half-installed backend and lines
+// from two threads never mix.
+std::mutex& PrintMutex() {
+    static std::mutex mutex;
+    return mutex;
 }
 
 std::string& Title() {
@@ -45,7 +55,11 @@ void InstallBackend(std::unique_ptr<Backend> backend) {
     // The old backend may hold a device that the reset hooks talk to (the
     // audio device), so the hooks run while it is still installed.
     if (InstalledBackend()) InstalledBackend()->audio_close();
-    InstalledBackend() = std::move(backend);
+    {
+        std::lock_guard lock(PrintMutex());
+        InstalledBackend().swap(backend);
+    }
+    backend.reset();
     detail::ResetAll();
 }
 
@@ -79,6 +93,22 @@ void EndWithStatus(int status) {
     std::exit(status);  // a backend's end_program never returns; this only keeps that promise visible
 }
 
-void Print(const std::string& line) { CurrentBackend().print_line(line); }
+void Print(const std::string& line) {
+    std::lock_guard lock(PrintMutex());
+    CurrentBackend().print_line(line);
+}
+
+namespace detail {
+
+void ReportFileProblem(const std::string& line) {
+    std::lock_guard lock(PrintMutex());
+    if (HasBackend()) {
+        CurrentBackend().print_line(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());  // only before a backend is installed or after it is gone
+    }
+}
+
+}  // namespace detail
 
 }  // namespace plat

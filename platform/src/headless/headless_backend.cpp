@@ -184,7 +184,15 @@ void HeadlessBackend::audio_open(Mixer& mixer) { mixer_ = &mixer; }
 
 void HeadlessBackend::end_program(int code) { throw ProgramEnded{code}; }
 
-void HeadlessBackend::print_line(const std::string& line) { printed_.push_back(line); }
+void HeadlessBackend::print_line(const std::string& line) {
+    std::lock_guard lock(printed_mutex_);
+    printed_.push_back(line);
+}
+
+std::vector<std::string> HeadlessBackend::printed() const {
+    std::lock_guard lock(printed_mutex_);
+    return printed_;
+}
 
 HeadlessBackend& InstallHeadless(HeadlessConfig config) {
     const bool journal = config.journal;

@@ -9,16 +9,18 @@
 namespace plat {
 namespace {
 
-void RenderCallback(void* user, Uint8* stream, int bytes) {
-    // Stereo 16-bit: four bytes a frame.
-    static_cast<Mixer*>(user)->render(reinterpret_cast<int16_t*>(stream), bytes / 4);
-}
-
 // Mixer frames in `units` of clock time, rounded down: 44,100 / 60,000,000.
 int64_t FramesIn(int64_t units) { return units * 147 / 200'000; }
 static_assert(int64_t{detail::kMixerRate} * 200'000 == 147 * kUnitsPerSecond);
 
 }  // namespace
+
+void SdlBackend::AudioCallback(void* user, Uint8* stream, int bytes) {
+    // Stereo 16-bit: four bytes a frame. Dated by the clock, so that channel
+    // calls land on the frame their time corresponds to (see CoreMixer).
+    auto* backend = static_cast<SdlBackend*>(user);
+    backend->mixer_->render_at(reinterpret_cast<int16_t*>(stream), bytes / 4, backend->now_units());
+}
 
 void SdlBackend::audio_open(Mixer& mixer) {
     audio_close();
@@ -43,8 +45,8 @@ void SdlBackend::open_audio_device() {
         want.format = AUDIO_S16SYS;
         want.channels = 2;
         want.samples = 1024;
-        want.callback = RenderCallback;
-        want.userdata = mixer_;
+        want.callback = AudioCallback;
+        want.userdata = this;
         SDL_AudioSpec have{};
         // No changes allowed: SDL converts to whatever the hardware takes.
         audio_device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);

@@ -52,6 +52,7 @@ public:
 
 private:
     void open_audio_device();
+    static void AudioCallback(void* user, Uint8* stream, int bytes);
 
     std::string root_;
     // display

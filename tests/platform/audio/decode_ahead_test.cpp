@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "audio_probe.hpp"
 #include "core/mixer.hpp"
+#include "core/sound_decode.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -69,6 +74,101 @@ TEST(DecodeAhead, TheMixerPlaysEverySampleOfAWholeDecodeFromTheFirstCall) {
         }
         EXPECT_TRUE(probe.printed().empty());
     }
+}
+
+// A device's thread must never wait: with the decode of a sound held back
+// after its first piece, mixing for the device returns at once with what
+// there is, and the channel waits in place, silent; released, it plays on
+// from there, every sample in order, and ends that much later.
+TEST(DecodeAhead, ADeviceNeverWaitsForADecodeAndTheSoundStillPlaysWhole) {
+    ScratchDir dir;
+    auto& probe = InstallProbe({.root = dir.str()});
+    const int64_t frames = 44100 * 2;
+    dir.write("held.ogg", OggToneBytes({.rate = 44100, .channels = 2, .frames = frames, .hz = 523}));
+    const std::vector<int16_t> expected = WholeDecode((dir.path() / "held.ogg").string());
+    ASSERT_EQ(static_cast<int64_t>(expected.size()), 2 * frames);
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    int64_t first = 0;  // frames published when the decode was held
+    bool released = false, decoded = false;
+    plat::detail::SetDecodeProgressHook([&](const std::string& path, int64_t published) {
+        if (path != "held.ogg") return;
+        std::unique_lock<std::mutex> lock(mutex);
+        if (first == 0) {
+            first = published;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        if (published == frames) {
+            decoded = true;
+            changed.notify_all();
+        }
+    });
+    struct Unhook {
+        ~Unhook() { plat::detail::SetDecodeProgressHook(nullptr); }
+    } unhook;
+    plat::Sound sound = plat::LoadSound("held.ogg", 0);
+    ASSERT_NE(sound, nullptr);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return first > 0; });
+    }
+    constexpr int kChunk = 1024, kHeldChunks = 3;
+    ASSERT_LT(first, kChunk * kHeldChunks) << "the hold must fall inside the chunks mixed while it lasts";
+    plat::Channel channel = plat::PlaySound(sound);
+
+    std::vector<int16_t> played;
+    auto mix_chunk = [&] {
+        const size_t at = played.size();
+        played.resize(at + 2 * kChunk);
+        probe.mixer->render_at(played.data() + at, kChunk, probe.now());
+    };
+    auto release = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        released = true;
+        changed.notify_all();
+    };
+    {
+        // As the device's thread would: it returns while the decode is
+        // held, or is caught waiting for it (and let go).
+        std::atomic<bool> returned{false};
+        std::thread device([&] {
+            for (int i = 0; i < kHeldChunks; ++i) mix_chunk();
+            returned = true;
+        });
+        while (!returned) {
+            if (sound->decode->waiting() > 0) {
+                ADD_FAILURE() << "the device's mixing waits for the decode";
+                release();
+                break;
+            }
+            std::this_thread::yield();
+        }
+        device.join();
+    }
+    EXPECT_EQ(sound->ready_frames(), first) << "the decode was still held";
+    EXPECT_EQ(plat::ChannelPlaying(channel), 1);
+    release();
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return decoded; });
+    }
+    while (plat::ChannelPlaying(channel) && static_cast<int64_t>(played.size()) < 4 * frames) mix_chunk();
+
+    // What was there, the wait, then the rest: every sample, none twice.
+    const int64_t waited = kChunk * kHeldChunks - first;
+    const int64_t heard = static_cast<int64_t>(played.size()) / 2;
+    ASSERT_GE(heard, frames + waited);
+    for (int64_t i = 0; i < heard; ++i) {
+        const int64_t from = i < first ? i : i < first + waited ? -1 : i - waited;
+        for (int side = 0; side < 2; ++side) {
+            const int16_t want = from >= 0 && from < frames ? expected[static_cast<size_t>(2 * from + side)] : 0;
+            ASSERT_EQ(played[static_cast<size_t>(2 * i + side)], want) << "frame " << i << " side " << side;
+        }
+    }
+    EXPECT_EQ(channel->end_at, frames + waited) << "its end moved on by the wait";
+    EXPECT_TRUE(probe.printed().empty());
 }
 
 TEST(DecodeAhead, ASoundEndsAtItsExactLengthBeforeItsSamplesAreThere) {

@@ -265,3 +265,64 @@ TEST(Resample, DownsamplingPicksInterpolatedPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Dated calls: a device mixes ahead in chunks, and a call made between two
+// of them takes effect at the frame its time corresponds to.
+TEST(DatedMixer, CallsTakeEffectAtTheFrameTheirTimeCorrespondsTo) {
+    const int64_t unit_per_frame = 60'000'000 / 44100 + 1;  // a clock step just over one frame
+    CoreMixer m;
+    EXPECT_EQ(m.frame_at(123'456), 0) << "undated: the next frame mixed";
+    std::vector<int16_t> out(2 * 1024);
+    m.render_at(out.data(), 1024, 1'000'000);
+    // Just after the chunk was asked for: a chunk on, past all it mixed.
+    EXPECT_EQ(m.frame_at(1'000'000), 1024);
+    EXPECT_EQ(m.frame_at(1'000'000 + 300 * unit_per_frame), 1024 + 300);
+    // A device late with its next chunk: held at that chunk's end.
+    EXPECT_EQ(m.frame_at(1'000'000 + 5000 * unit_per_frame), 2048);
+    // Never earlier than a call before it, even once the chunk came.
+    m.render_at(out.data(), 1024, 1'000'000 + 5000 * unit_per_frame);
+    EXPECT_EQ(m.frame_at(1'000'000), 2048);
+}
+
+TEST(DatedMixer, StartsAndStopsLandOnTheirFrameInsideAChunk) {
+    const auto samples = Ramp(2000, 1);
+    const int64_t fade = CoreMixer::kStopFadeFrames;
+    struct Case {
+        const char* name;
+        int64_t start, stop;  // mixer frames; stop kNoFrame: never
+    };
+    for (const Case& c : {Case{"start mid-chunk", 300, plat::kNoFrame}, Case{"start and stop", 100, 700},
+                          Case{"stopped before it starts", 600, 600}, Case{"start on the next frame", 0, 1500}}) {
+        SCOPED_TRACE(c.name);
+        CoreMixer m;
+        plat::Channel ch = Cue(MakeSound(samples));
+        m.start(ch, c.start);
+        if (c.stop != plat::kNoFrame) m.stop(ch, c.stop);
+        const auto out = Render(m, 3000);
+        for (int64_t i = 0; i < 3000; ++i) {
+            double want = 0;
+            if (i >= c.start && i - c.start < 2000 && c.stop > c.start) {
+                const double share = i < c.stop ? 1 : std::max<double>(0, double(fade - (i - c.stop)) / double(fade));
+                want = samples[size_t(i - c.start)] * share;
+            }
+            ASSERT_NEAR(out[size_t(2 * i)], want, 1) << i;
+        }
+        EXPECT_FALSE(m.playing(*ch, 3000));
+    }
+}
+
+TEST(DatedMixer, AOneShotIsReportedEndedAtItsEndFrame) {
+    CoreMixer m;
+    plat::Channel ch = Cue(MakeSound(Ramp(1000, 1)));
+    EXPECT_TRUE(m.playing(*ch, 0)) << "cued";
+    m.start(ch, 500);
+    EXPECT_TRUE(m.playing(*ch, 1499));
+    EXPECT_FALSE(m.playing(*ch, 1500)) << "though not a frame of it is mixed yet";
+    plat::Channel loop = Cue(MakeSound(Ramp(1000, 1), 1, true));
+    m.start(loop, 0);
+    EXPECT_TRUE(m.playing(*loop, 1'000'000));
+}
+
+}  // namespace

@@ -96,3 +96,51 @@ TEST(SoundLimits, RatesAndLengthsTheFileCannotBackAreNotTakenAtTheirWord) {
 }
 
 }  // namespace
+
+// Every logical stream a file begins costs its headers' parsing when it
+// opens: a chain of thousands of tiny links would hold the start for most
+// of a minute. A few still play, one after the other; more are refused.
+TEST(SoundLimits, AChainOfManyOggStreamsIsRefusedNamingTheFile) {
+    testing_support::ScratchDir dir;
+    auto& probe = audio_testing::InstallProbe({.root = dir.str()});
+    const int64_t link_frames = 441;
+    auto chain = [&](int links, bool own_serials) {
+        std::string file;
+        for (int i = 0; i < links; ++i)
+            file += OggToneBytes({.frames = link_frames, .hz = 441.0 + i, .serial = own_serials ? 100 + i : 7});
+        return file;
+    };
+    struct Case {
+        int links;
+        bool own_serials;
+        bool loads;
+    };
+    for (const Case& c : {Case{3, true, true}, Case{16, true, true}, Case{17, true, false}, Case{200, true, false},
+                          Case{40, false, false}}) {
+        SCOPED_TRACE(std::to_string(c.links) + (c.own_serials ? " links" : " links of one serial"));
+        dir.write("chain.ogg", chain(c.links, c.own_serials));
+        for (bool prefetched : {false, true}) {
+            SCOPED_TRACE(prefetched ? "prefetched" : "loaded");
+            if (prefetched) plat::PrefetchSounds({"chain.ogg"});
+            const size_t printed = probe.printed().size();
+            const plat::Sound sound = plat::LoadSound("chain.ogg");
+            ASSERT_EQ(sound != nullptr, c.loads);
+            if (!c.loads) {
+                ASSERT_EQ(probe.printed().size(), printed + 1);
+                EXPECT_NE(probe.printed().back().find("\"chain.ogg\" is a chain of more than 16 Ogg streams"),
+                          std::string::npos)
+                    << probe.printed().back();
+                continue;
+            }
+            EXPECT_EQ(probe.printed().size(), printed);
+            // Every link plays, whole, in turn.
+            const plat::Channel channel = plat::PlaySound(sound);
+            int64_t played = 0;
+            while (plat::ChannelPlaying(channel) && played <= c.links * link_frames) {
+                probe.mixer->advance(1);
+                ++played;
+            }
+            EXPECT_EQ(played, c.links * link_frames);
+        }
+    }
+}

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,27 +34,16 @@ const Kind kKinds[] = {
      }},
 };
 
-// The lines a load printed to the standard error.
-std::vector<std::string> StderrLines(const std::function<void()>& load) {
-    testing::internal::CaptureStderr();
-    load();
-    std::istringstream err(testing::internal::GetCapturedStderr());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(err, line);) lines.push_back(line);
-    return lines;
-}
-
 TEST(MediaFileKind, OnlyRegularFilesOfASaneSizeAreReadAsPictures) {
     for (const Kind& kind : kKinds) {
         for (bool ahead : {false, true}) {
             SCOPED_TRACE(std::string(kind.name) + (ahead ? ", prefetched" : ""));
             ScratchDir dir;
-            plat::InstallHeadless({.root = dir.str()});
+            plat::HeadlessBackend& backend = plat::InstallHeadless({.root = dir.str()});
             kind.make(dir.path() / "pic.png");
             if (ahead) plat::PrefetchImages({"pic.png"});
-            plat::Image image;
-            const auto lines = StderrLines([&] { image = plat::LoadImage("pic.png"); });
-            EXPECT_FALSE(image);
+            EXPECT_FALSE(plat::LoadImage("pic.png"));
+            const std::vector<std::string> lines = backend.printed();
             ASSERT_EQ(lines.size(), 1u);
             EXPECT_NE(lines[0].find("pic.png"), std::string::npos) << lines[0];
         }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "core/held_draws.hpp"
 #include "plat/blitter_paths.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
@@ -623,7 +624,7 @@ TEST_F(DrawOrder, MirroredDrawsCoverWhereTheyLand) {
 // picture drawn by the call that fills a batch is held in the next one,
 // and rewriting its pixels afterwards must not reach where it was drawn.
 TEST_F(DrawOrder, APictureDrawnAsABatchFillsKeepsItsPixels) {
-    constexpr int kBatch = 8192;  // draws held before the display draws them out
+    constexpr int kBatch = static_cast<int>(plat::detail::kMostHeld);  // draws held before they are drawn out
     for (const int rects : {kBatch - 1, kBatch, kBatch + 1, 2 * kBatch}) {
         Scene scene;
         const int sprite = scene.add(Filled(16, 16, 0xFF00FF00u));

@@ -3,7 +3,6 @@
 #include <png.h>
 
 #include <functional>
-#include <sstream>
 
 #include "gfx_fixture.hpp"
 #include "fuzz/checksum_mend.hpp"
@@ -13,7 +12,7 @@ namespace {
 
 using testing_support::PngBytes;
 using testing_support::PngFromArgb;
-using testing_support::PngSpec;
+using testing_support::PngRecipe;
 
 class PngLoad : public gfx_test::Drawing {
 protected:
@@ -26,19 +25,18 @@ protected:
         plat::UnlockImage(img, frame);
         return out;
     }
-    // Loads with stderr captured; returns the image and the lines printed.
+    // Loads; returns the image and the lines the load reported.
     plat::Image LoadCapturing(const std::function<plat::Image()>& load, std::vector<std::string>& lines) {
-        testing::internal::CaptureStderr();
+        const size_t before = backend->printed().size();
         plat::Image img = load();
-        std::istringstream err(testing::internal::GetCapturedStderr());
-        lines.clear();
-        for (std::string line; std::getline(err, line);) lines.push_back(line);
+        lines = backend->printed();
+        lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
         return img;
     }
 };
 
 // The test's own reading of a sample spec: what each pixel must become.
-std::vector<uint32_t> Expected(const PngSpec& s) {
+std::vector<uint32_t> Expected(const PngRecipe& s) {
     const int channels = s.colour_type == 4 ? 2 : s.colour_type == 2 ? 3 : s.colour_type == 6 ? 4 : 1;
     const uint32_t maxval = (1u << s.bit_depth) - 1;
     auto to8 = [&](uint32_t v) { return s.bit_depth == 16 ? v >> 8 : v * 255 / maxval; };
@@ -71,8 +69,8 @@ std::vector<uint32_t> Expected(const PngSpec& s) {
     return out;
 }
 
-PngSpec Make(int type, int depth, int w, int h, bool interlaced = false) {
-    PngSpec s;
+PngRecipe Make(int type, int depth, int w, int h, bool interlaced = false) {
+    PngRecipe s;
     s.colour_type = type;
     s.bit_depth = depth;
     s.width = w;
@@ -90,7 +88,7 @@ PngSpec Make(int type, int depth, int w, int h, bool interlaced = false) {
 }
 
 TEST_F(PngLoad, EveryColourTypeAndBitDepthDecodesToTheSamePixels) {
-    std::vector<std::pair<std::string, PngSpec>> cases;
+    std::vector<std::pair<std::string, PngRecipe>> cases;
     for (int depth : {1, 2, 4, 8, 16}) cases.push_back({"grey " + std::to_string(depth), Make(0, depth, 9, 3)});
     for (int depth : {8, 16}) {
         cases.push_back({"grey+alpha " + std::to_string(depth), Make(4, depth, 5, 3)});
@@ -100,17 +98,17 @@ TEST_F(PngLoad, EveryColourTypeAndBitDepthDecodesToTheSamePixels) {
     for (int depth : {1, 2, 4, 8}) cases.push_back({"palette " + std::to_string(depth), Make(3, depth, 11, 2)});
     // The transparency chunk: one colour (grey or RGB), or alpha per entry.
     for (int depth : {2, 8, 16}) {
-        PngSpec s = Make(0, depth, 9, 3);
+        PngRecipe s = Make(0, depth, 9, 3);
         s.trns = {s.samples[4]};
         cases.push_back({"grey tRNS " + std::to_string(depth), s});
     }
     for (int depth : {8, 16}) {
-        PngSpec s = Make(2, depth, 5, 3);
+        PngRecipe s = Make(2, depth, 5, 3);
         s.trns = {s.samples[6], s.samples[7], s.samples[8]};
         cases.push_back({"rgb tRNS " + std::to_string(depth), s});
     }
     {
-        PngSpec s = Make(3, 4, 11, 2);
+        PngRecipe s = Make(3, 4, 11, 2);
         s.trns = {0, 128, 255, 3};  // shorter than the palette: the rest opaque
         cases.push_back({"palette tRNS", s});
     }
@@ -131,7 +129,7 @@ TEST_F(PngLoad, EveryColourTypeAndBitDepthDecodesToTheSamePixels) {
 }
 
 TEST_F(PngLoad, SixteenBitSamplesKeepTheirHighByte) {
-    PngSpec s = Make(2, 16, 2, 1);
+    PngRecipe s = Make(2, 16, 2, 1);
     s.samples = {0x12FF, 0x0080, 0xFFFF, 0x8000, 0x7FFF, 0x0001};
     dir.write("p.png", PngBytes(s));
     EXPECT_EQ(Pixels(plat::LoadImage("p.png")), (std::vector<uint32_t>{0xFF1200FFu, 0xFF807F00u}));
@@ -139,17 +137,17 @@ TEST_F(PngLoad, SixteenBitSamplesKeepTheirHighByte) {
 
 TEST_F(PngLoad, MaskColourClearsMatchingPixelsOnlyInFilesWithoutAlpha) {
     const uint32_t magenta = 0xFFFF00FFu, other = 0xFF102030u;
-    PngSpec palette = Make(3, 8, 2, 1);
+    PngRecipe palette = Make(3, 8, 2, 1);
     palette.palette = {{255, 0, 255}, {16, 32, 48}};
     palette.samples = {0, 1};
-    PngSpec palette_trns = palette;
+    PngRecipe palette_trns = palette;
     palette_trns.trns = {255, 255};  // a transparency chunk, even one that hides nothing, is alpha
-    PngSpec rgb_trns = Make(2, 8, 2, 1);
+    PngRecipe rgb_trns = Make(2, 8, 2, 1);
     rgb_trns.samples = {255, 0, 255, 16, 32, 48};
     rgb_trns.trns = {1, 2, 3};
-    PngSpec rgb16 = Make(2, 16, 2, 1);
+    PngRecipe rgb16 = Make(2, 16, 2, 1);
     rgb16.samples = {0xFF00, 0x00FF, 0xFF80, 0x1000, 0x2000, 0x3000};  // magenta once cut to 8 bits
-    PngSpec grey = Make(0, 2, 2, 1);
+    PngRecipe grey = Make(0, 2, 2, 1);
     grey.samples = {1, 3};  // 85 and 255
 
     struct Case {
@@ -329,7 +327,7 @@ TEST_F(PngLoad, APictureLargerThanItsFileCouldHoldIsRefusedAtItsHeader) {
         EXPECT_EQ(at_header, c.refused_at_header) << lines[0];
     }
     // The most a file can pack: one bit a pixel, every pixel the same.
-    PngSpec solid = Make(0, 1, 2048, 1024);
+    PngRecipe solid = Make(0, 1, 2048, 1024);
     std::fill(solid.samples.begin(), solid.samples.end(), uint16_t{0});
     const std::string packed = PngBytes(solid);
     dir.write("media/solid.png", packed);
@@ -372,7 +370,7 @@ TEST_F(PngLoad, ClaimsTheFileCannotBackFailBeforeRoomIsMadeForThem) {
     // Pictures large enough to be decoded twice (first a row at a time)
     // still give every pixel, interlaced or not.
     for (bool interlaced : {false, true}) {
-        const PngSpec spec = Make(0, 1, 2100, 2050, interlaced);
+        const PngRecipe spec = Make(0, 1, 2100, 2050, interlaced);
         dir.write("media/large.png", PngBytes(spec));
         const plat::Image img = plat::LoadImage("media/large.png");
         ASSERT_TRUE(img) << interlaced;
@@ -394,7 +392,7 @@ TEST_F(PngLoad, EveryTruncationOfAFileGivesNullWithOneMessage) {
 }
 
 TEST_F(PngLoad, AnyDamagedByteGivesEitherNullWithAMessageOrAWholePicture) {
-    PngSpec palette = Make(3, 4, 6, 4);
+    PngRecipe palette = Make(3, 4, 6, 4);
     palette.trns = {0, 200};
     const std::string files[] = {ValidPng(), PngBytes(palette), PngBytes(Make(0, 16, 6, 4, true))};
     for (const std::string& good : files) {
