@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "content_set.hpp"
-#include "kit/sfx.hpp"
 
 namespace content_test {
 namespace {
@@ -55,27 +52,12 @@ TEST(Audio, EffectsAreShortAudibleAndEndQuietly) {
     }
 }
 
-// The effects the game plays over and over, as the effects source marks
-// them for the synthesiser (loop=1).
-const std::vector<std::string>& repeating() {
-    static const std::vector<std::string> list = [] {
-        std::ifstream in(std::string(BRACKENWYN_SOURCE_DIR) + "/content/sounds/effects.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> names;
-        for (const kit::Sfx& sfx : kit::parse_sfx(text.str()))
-            if (sfx.loop) names.push_back(sfx.name);
-        return names;
-    }();
-    return list;
-}
-
 // A one-shot must neither start nor stop on a step: within half a
 // millisecond of either end it stays under a tenth of its peak.
 TEST(Audio, OneShotEffectsFadeInAndOut) {
     const std::size_t edge = 22;
     for (const std::string& e : effects()) {
-        if (std::find(repeating().begin(), repeating().end(), e) != repeating().end()) continue;
+        if (std::find(repeating_effects().begin(), repeating_effects().end(), e) != repeating_effects().end()) continue;
         SCOPED_TRACE(e);
         Pcm p = decode_ogg(sound(e));
         ASSERT_GT(p.samples.size(), 4 * edge);
@@ -90,8 +72,8 @@ TEST(Audio, OneShotEffectsFadeInAndOut) {
 }
 
 TEST(Audio, RepeatingEffectsJoinEndToStart) {
-    ASSERT_FALSE(repeating().empty());
-    for (const std::string& e : repeating()) {
+    ASSERT_FALSE(repeating_effects().empty());
+    for (const std::string& e : repeating_effects()) {
         SCOPED_TRACE(e);
         Pcm p = decode_ogg(sound(e));
         ASSERT_GT(p.frames(), 1000u);

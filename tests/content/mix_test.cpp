@@ -190,9 +190,8 @@ TEST(Mix, EveryEffectIsWithin3LUOfTheMusicsLoudness) {
 // back to back through the mixer the join steps no further than the sound
 // does anywhere else.
 TEST(Mix, SustainedSoundsStartAndEndAtRestAndRunOnBackToBack) {
-    std::vector<std::string> sustained = {"ufo"};
-    for (int i = 0; i < 8; ++i) sustained.push_back("vehicle" + std::to_string(i));
-    for (const std::string& name : sustained) {
+    ASSERT_FALSE(repeating_effects().empty());
+    for (const std::string& name : repeating_effects()) {
         SCOPED_TRACE(name);
         const Pcm p = decode_ogg(sound(name));
         ASSERT_EQ(p.channels, 1);

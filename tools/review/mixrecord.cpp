@@ -1,7 +1,7 @@
 // Records the mix a player hears over a level played by its stored keys, and
 // measures it.
 //
-//   mixrecord play <game folder> <level sources> <level> <out prefix> [--sdl] [--music=0|1] [--sound=0|1]
+//   mixrecord play <game folder> <level sources> <level> <out prefix> [--sdl] [--music=0] [--sound=0] [--still=N]
 //     Plays the level's NN-name.keys through the real game. Headless (the
 //     default), the platform's mixer is rendered on the virtual clock into
 //     <prefix>.raw. With --sdl the real SDL backend plays at the real pace
@@ -10,6 +10,8 @@
 //     song or the effects for a stem. Every effect started is listed in
 //     <prefix>.events: "<seconds> <sound file>", seconds from the first
 //     mixed sample (headless) or from the opening of the device (SDL).
+//     --still=N plays no keys and stops after N frames of the level (the
+//     saucer hovers over the first level's start).
 //
 //   mixrecord files <sounds folder>
 //     Every .ogg as heard at full volume (mono on both sides): length, peak,
@@ -107,7 +109,9 @@ public:
         sdl_->after_present();
         ++frames_;
         presents_.push_back(sdl_->now_units());
+        if (stop_after_ >= 0 && start_ >= 0 && frames_ - start_ >= stop_after_) throw plat::StopRun{};
     }
+    void stop_after(int64_t frames) { stop_after_ = frames; }
     void after_flush_keys() override { sdl_->after_flush_keys(); }
     int64_t presented_frames() const override { return frames_; }
     void on_query() override { sdl_->on_query(); }
@@ -116,7 +120,7 @@ private:
     std::unique_ptr<plat::Backend> sdl_;
     std::string root_;
     std::vector<pilot::KeyEvent> keys_;
-    int64_t frames_ = 0, start_ = -1, audio_opened_ = 0;
+    int64_t frames_ = 0, start_ = -1, audio_opened_ = 0, stop_after_ = -1;
     std::vector<int64_t> presents_;
     std::size_t next_ = 0;
 };
@@ -130,10 +134,11 @@ std::string sound_name(const std::string& path) {
 }
 
 int Play(const std::string& game_dir, const std::string& sources, int level, const std::string& prefix, bool sdl,
-         bool music, bool sound) {
+         bool music, bool sound, int64_t still) {
     const std::string lvl = pilot::LevelSourceFile(sources, level);
     if (lvl.empty()) throw std::runtime_error("no level " + std::to_string(level) + " in " + sources);
-    const std::vector<pilot::KeyEvent> keys = pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys"));
+    const std::vector<pilot::KeyEvent> keys =
+        still > 0 ? std::vector<pilot::KeyEvent>{} : pilot::ReadKeyScript(pilot::SiblingFile(lvl, ".keys"));
     const pilot::GameRoot root(game_dir);
     testing_support::MixingBackend* mixer = nullptr;
     ScriptedSdl* scripted = nullptr;
@@ -150,13 +155,22 @@ int Play(const std::string& game_dir, const std::string& sources, int level, con
     if (!music) game::volume_music = 0;
     if (!sound) game::volume_sound = 0;
     const int64_t level_start = sdl ? scripted->frames() : mixer->frames();
-    if (sdl) scripted->start_keys();
-    else pilot::ScheduleKeys(*mixer, keys, mixer->frames());
+    if (sdl) {
+        scripted->start_keys();
+        if (still > 0) scripted->stop_after(still);
+    } else {
+        pilot::ScheduleKeys(*mixer, keys, mixer->frames());
+        if (still > 0)
+            mixer->on_present = [&](int64_t f) {
+                if (f - level_start >= still) throw plat::StopRun{};
+            };
+    }
     int next = -1;
     try {
         next = game::playlevel(level);
     } catch (const plat::RunLimitReached&) {
     } catch (const plat::ProgramEnded&) {
+    } catch (const plat::StopRun&) {
     }
     // Where each effect started: the virtual clock's frame, or the real time
     // of the frame it was started in from the device's opening (where the
@@ -385,13 +399,15 @@ int main(int argc, char** argv) {
         std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() >= 5 && args[0] == "play") {
             bool sdl = false, music = true, sound = true;
+            int64_t still = 0;
             for (std::size_t i = 5; i < args.size(); ++i) {
                 if (args[i] == "--sdl") sdl = true;
+                else if (args[i].rfind("--still=", 0) == 0) still = std::stoll(args[i].substr(8));
                 else if (args[i] == "--music=0") music = false;
                 else if (args[i] == "--sound=0") sound = false;
                 else throw std::runtime_error("unknown option " + args[i]);
             }
-            return Play(args[1], args[2], std::stoi(args[3]), args[4], sdl, music, sound);
+            return Play(args[1], args[2], std::stoi(args[3]), args[4], sdl, music, sound, still);
         }
         if (args.size() == 2 && args[0] == "files") return Files(args[1]);
         if (args.size() >= 2 && args[0] == "report") {
@@ -404,7 +420,7 @@ int main(int argc, char** argv) {
             return Report(args[1], music, effects);
         }
         std::fprintf(stderr,
-                     "usage: mixrecord play <game> <level sources> <level> <out prefix> [--sdl] [--music=0] [--sound=0]\n"
+                     "usage: mixrecord play <game> <level sources> <level> <out prefix> [--sdl] [--music=0] [--sound=0] [--still=N]\n"
                      "       mixrecord files <sounds folder>\n"
                      "       mixrecord report <prefix> [--music <prefix>] [--effects <prefix>]\n");
         return 2;
