@@ -86,6 +86,17 @@ TEST(SolidTiles, LetTheBackgroundThroughOnlyAtTheirOpenSides) {
                 }
 }
 
+// A ledge in the air lets the background through around its plank, never
+// through a hole in it.
+TEST(LedgeTiles, HaveNoHoles) {
+    const int all_sides = levels::kOpenN | levels::kOpenE | levels::kOpenS | levels::kOpenW;
+    for (Theme theme : kThemes)
+        for (bool left_end : {false, true})
+            for (bool right_end : {false, true})
+                EXPECT_EQ(ClearPixelsCutOff(levels::DrawLedge(theme, left_end, right_end), all_sides), 0)
+                    << levels::ThemeName(theme) << " ends " << left_end << right_end;
+}
+
 // A level made of every neighbourhood of the ground: each window is three by
 // three cells, its middle a material, a ledge or air; its sides air, ledge or
 // the material; its corners air or the next material, so two materials meet
