@@ -18,8 +18,8 @@
 #include "game/sound.hpp"
 #include "game/startup.hpp"
 #include "kit/loudness.hpp"
+#include "pilot/pilot_session.hpp"
 #include "support/mixing_backend.hpp"
-#include "pilot_session.hpp"
 
 namespace content_test {
 namespace {

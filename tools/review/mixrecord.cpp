@@ -25,12 +25,13 @@
 //     For the sustained sounds (the saucer and the vehicles): the holes
 //     (runs of silence) and the largest step while they play; record with
 //     --music=0 to see them.
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -38,15 +39,11 @@
 #include <string>
 #include <vector>
 
-#include <vorbis/vorbisfile.h>
-
-#include <filesystem>
-
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
 #include "kit/loudness.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "plat/backend.hpp"
 #include "plat/input_events.hpp"
 #include "plat/journal.hpp"
