@@ -16,7 +16,7 @@
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "plat/headless.hpp"
 #include "tilemap/tilemap.hpp"
 

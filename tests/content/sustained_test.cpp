@@ -13,7 +13,7 @@
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "support/device_backend.hpp"
 
 namespace content_test {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compile.hpp"
+#include "compile/compile.hpp"
+#include "compile/tiles.hpp"
 #include "fixtures.hpp"
-#include "tiles.hpp"
 
 namespace {
 
