@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
+#include "decoder_threads.hpp"
 #include "image_data.hpp"
 #include "internal.hpp"
 #include "plat/platform.hpp"
-#include "sound_decode.hpp"
 
 namespace plat {
 namespace {

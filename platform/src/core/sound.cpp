@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "decoder_threads.hpp"
 #include "file_problems.hpp"
 #include "internal.hpp"
 #include "mixer.hpp"
