@@ -14,6 +14,7 @@
 #include "file_problems.hpp"
 #include "internal.hpp"
 #include "mixer.hpp"
+#include "ogg_pages.hpp"
 #include "sound_decode.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
@@ -21,6 +22,9 @@
 
 namespace plat {
 namespace {
+
+using detail::OggPage;
+using detail::OggWalkEnd;
 
 struct AudioState {
     detail::CoreMixer mixer;
@@ -123,25 +127,13 @@ long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryFil
 // only shorter, so truncation is found by walking the page headers.
 // Anything that is not a page stops the walk without a verdict.
 bool EndsTruncated(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    int64_t pos = 0;
     bool last_closes = false;
-    while (pos < size) {
-        const int64_t got = std::min<int64_t>(27, size - pos);
-        const unsigned char* h = data + pos;
-        // A cut can fall inside the capture pattern itself.
-        if (std::memcmp(h, "OggS", static_cast<size_t>(std::min<int64_t>(got, 4))) != 0) return false;
-        if (got < 27) return true;
-        const int segments = h[26];
-        if (size - pos - 27 < segments) return true;
-        int64_t body = 0;
-        for (int i = 0; i < segments; ++i) body += h[27 + i];
-        last_closes = (h[5] & 0x04) != 0;
-        pos += 27 + segments + body;
-        if (pos > size) return true;
-    }
-    return !last_closes;
+    const OggWalkEnd end = detail::WalkOggPages(bytes, [&](const OggPage& page) {
+        last_closes = page.closes_stream();
+        return true;
+    });
+    if (end == OggWalkEnd::kCut) return true;
+    return end == OggWalkEnd::kAtEnd && !last_closes;
 }
 
 // The most frames the file's packets can decode to, whatever its last page
@@ -149,20 +141,11 @@ bool EndsTruncated(const std::string& bytes) {
 // than 8192 samples. Packets are counted from the lacing values of every
 // whole page.
 int64_t MostFramesHeld(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
     int64_t packets = 0;
-    size_t pos = 0;
-    while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
-        const size_t segments = data[pos + 26];
-        if (pos + 27 + segments > size) break;
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) {
-            body += data[pos + 27 + i];
-            if (data[pos + 27 + i] < 255) ++packets;
-        }
-        pos += 27 + segments + body;
-    }
+    detail::WalkOggPages(bytes, [&](const OggPage& page) {
+        packets += page.packets_ended();
+        return true;
+    });
     return packets * (8192 / 2);
 }
 
@@ -173,30 +156,14 @@ int64_t MostFramesHeld(const std::string& bytes) {
 constexpr int kMostStreams = 16;
 
 // Whether the file begins more than kMostStreams logical streams. Pages are
-// found as vorbisfile finds them (libogg's sync, checksums checked), so a
-// page it would take is never missed here; the count stops at the limit.
+// found as vorbisfile finds them, so a page it would take is never missed
+// here; the count stops past the limit.
 bool BeginsTooManyStreams(const std::string& bytes) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
     int begun = 0;
-    size_t fed = 0;
-    while (begun <= kMostStreams) {
-        ogg_page page;
-        const int got = ogg_sync_pageout(&sync, &page);
-        if (got > 0) {
-            if (ogg_page_bos(&page)) ++begun;
-            continue;
-        }
-        if (got < 0) continue;  // bytes skipped to the next page
-        if (fed == bytes.size()) break;
-        const size_t n = std::min<size_t>(bytes.size() - fed, 1 << 16);
-        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-        if (!buffer) break;
-        std::memcpy(buffer, bytes.data() + fed, n);
-        ogg_sync_wrote(&sync, static_cast<long>(n));
-        fed += n;
-    }
-    ogg_sync_clear(&sync);
+    detail::WalkOggPagesAsDecoded(bytes, [&](const OggPage& page) {
+        if (page.begins_stream()) ++begun;
+        return begun <= kMostStreams;
+    });
     return begun > kMostStreams;
 }
 
