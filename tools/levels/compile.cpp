@@ -109,6 +109,13 @@ fmp::Map CompileLevel(const LevelSource& lv) {
         return open;
     };
 
+    // A ledge with solid ground under it is set into that ground: it fills its
+    // cell, and the solids around it join it without a rim.
+    auto set_in = [&](int c, int r) {
+        return terrain(c, r, Terrain::Empty) == Terrain::Ledge && IsSolid(terrain(c, r + 1, Terrain::Ledge));
+    };
+    auto fills = [&](int c, int r, Terrain self) { return IsSolid(terrain(c, r, self)) || set_in(c, r); };
+
     std::vector<int32_t>& layer0 = map.layer(0);
     std::vector<int32_t>& layer1 = map.layer(1);
     std::vector<int32_t>& layer2 = map.layer(2);
@@ -128,7 +135,7 @@ fmp::Map CompileLevel(const LevelSource& lv) {
             case Terrain::Rock:
             case Terrain::Brick:
             case Terrain::Ice: {
-                const int open = openmask(c, r, [&](int x, int y) { return IsSolid(terrain(x, y, t)); });
+                const int open = openmask(c, r, [&](int x, int y) { return fills(x, y, t); });
                 const std::string key = tname + ":" + TerrainName(t) + ":" + std::to_string(open) + ":" + std::to_string(variant);
                 const int g = bank.graphic(key, [&] { return DrawSolid(theme, t, open, variant); });
                 value = bank.block(g, 0, 0, kAllQuarters);
@@ -140,8 +147,17 @@ fmp::Map CompileLevel(const LevelSource& lv) {
                     return n == Terrain::Ledge || IsSolid(n);
                 };
                 const bool le = !holds(c - 1, r), re = !holds(c + 1, r);
-                const std::string key = tname + ":ledge:" + std::to_string(le) + std::to_string(re);
-                const int g = bank.graphic(key, [&] { return DrawLedge(theme, le, re); });
+                int g = 0;
+                if (set_in(c, r)) {
+                    const Terrain below = terrain(c, r + 1, t);
+                    const int open = openmask(c, r, [&](int x, int y) { return fills(x, y, below); });
+                    const std::string key = tname + ":setin:" + TerrainName(below) + ":" + std::to_string(open) + ":" +
+                                            std::to_string(variant) + std::to_string(le) + std::to_string(re);
+                    g = bank.graphic(key, [&] { return DrawSetInLedge(theme, below, open, variant, le, re); });
+                } else {
+                    const std::string key = tname + ":ledge:" + std::to_string(le) + std::to_string(re);
+                    g = bank.graphic(key, [&] { return DrawLedge(theme, le, re); });
+                }
                 value = bank.block(g, 0, 0, kTopQuarters);
                 break;
             }
@@ -181,7 +197,7 @@ fmp::Map CompileLevel(const LevelSource& lv) {
             case Terrain::Backwall: {
                 const int open = openmask(c, r, [&](int x, int y) {
                     const Terrain n = terrain(x, y, t);
-                    return n == Terrain::Backwall || IsSolid(n);
+                    return n == Terrain::Backwall || fills(x, y, t);
                 }) & 15;
                 const int g = bank.graphic(tname + ":backwall:" + std::to_string(open) + ":" + std::to_string(variant % 2),
                                            [&] { return DrawBackwall(theme, open, variant % 2); });
@@ -189,7 +205,9 @@ fmp::Map CompileLevel(const LevelSource& lv) {
                 break;
             }
             case Terrain::Column: {
-                const bool top = terrain(c, r - 1, t) != Terrain::Column;
+                // a trunk goes on up into a crown of bush above it
+                const bool top = terrain(c, r - 1, t) != Terrain::Column &&
+                                 (r == 0 || lv.frontat(c, r - 1) != Front::Bush);
                 const bool bottom = terrain(c, r + 1, t) != Terrain::Column;
                 const int g = bank.graphic(tname + ":column:" + std::to_string(top) + std::to_string(bottom),
                                            [&] { return DrawColumn(theme, top, bottom); });
@@ -210,10 +228,11 @@ fmp::Map CompileLevel(const LevelSource& lv) {
             if (f == Front::Foliage) {
                 g = bank.graphic(tname + ":foliage:" + std::to_string(variant), [&] { return DrawFoliage(theme, variant); });
             } else if (f == Front::Bush) {
-                const int open = openmask(c, r, [&](int x, int y) { return frontat(x, y) == Front::Bush; }) & 15;
+                const int open = openmask(c, r, [&](int x, int y) { return frontat(x, y) == Front::Bush; });
                 const int v = variant % 2;
-                g = bank.graphic(tname + ":bush:" + std::to_string(open) + ":" + std::to_string(v),
-                                 [&] { return DrawBush(theme, open, v); });
+                const bool trunk = (open & kOpenS) && terrain(c, r + 1, Terrain::Empty) == Terrain::Column;
+                g = bank.graphic(tname + ":bush:" + std::to_string(open) + ":" + std::to_string(v) + ":" + std::to_string(trunk),
+                                 [&] { return DrawBush(theme, open, v, trunk); });
             } else if (f == Front::Hanging) {
                 const bool top = frontat(c, r - 1) != Front::Hanging;
                 const bool bottom = frontat(c, r + 1) != Front::Hanging;

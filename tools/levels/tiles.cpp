@@ -152,24 +152,58 @@ Tile Render(const std::function<void(cairo_t*)>& draw) {
 }
 
 // The body of a solid cell: a box that reaches past the tile on closed sides
-// (so no outline shows there) and has rounded corners where two open sides meet.
-void BoxPath(cairo_t* cr, int open, double inset, double radius) {
+// (so no outline shows there) and has rounded corners where two open sides
+// meet. cut_notches: inner corners (both sides closed, the diagonal open) are
+// cut back round to the inset, to meet the open sides of the cells beside.
+void BoxPath(cairo_t* cr, int open, double inset, double radius, bool cut_notches = false) {
     const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
     const double x0 = w ? inset : -8, x1 = e ? 32 - inset : 40;
     const double y0 = n ? inset : -8, y1 = s ? 32 - inset : 40;
     radius = std::min({radius, (x1 - x0) / 2, (y1 - y0) / 2});  // a cell open on both sides is round, never folded
     const double rnw = (n && w) ? radius : 0, rne = (n && e) ? radius : 0;
     const double rse = (s && e) ? radius : 0, rsw = (s && w) ? radius : 0;
+    const int notch = cut_notches ? open : 0;
+    const double a = inset;
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, x0 + rnw, y0);
-    cairo_line_to(cr, x1 - rne, y0);
-    if (rne) cairo_arc(cr, x1 - rne, y0 + rne, rne, -kPi / 2, 0);
-    cairo_line_to(cr, x1, y1 - rse);
-    if (rse) cairo_arc(cr, x1 - rse, y1 - rse, rse, 0, kPi / 2);
-    cairo_line_to(cr, x0 + rsw, y1);
-    if (rsw) cairo_arc(cr, x0 + rsw, y1 - rsw, rsw, kPi / 2, kPi);
-    cairo_line_to(cr, x0, y0 + rnw);
-    if (rnw) cairo_arc(cr, x0 + rnw, y0 + rnw, rnw, kPi, 3 * kPi / 2);
+    if (notch & kNotchNW) {
+        cairo_move_to(cr, x0, a);
+        cairo_line_to(cr, 0, a);
+        cairo_arc_negative(cr, 0, 0, a, kPi / 2, 0);
+        cairo_line_to(cr, a, y0);
+    } else {
+        cairo_move_to(cr, x0 + rnw, y0);
+    }
+    if (notch & kNotchNE) {
+        cairo_line_to(cr, 32 - a, y0);
+        cairo_line_to(cr, 32 - a, 0);
+        cairo_arc_negative(cr, 32, 0, a, kPi, kPi / 2);
+        cairo_line_to(cr, x1, a);
+    } else {
+        cairo_line_to(cr, x1 - rne, y0);
+        if (rne) cairo_arc(cr, x1 - rne, y0 + rne, rne, -kPi / 2, 0);
+    }
+    if (notch & kNotchSE) {
+        cairo_line_to(cr, x1, 32 - a);
+        cairo_line_to(cr, 32, 32 - a);
+        cairo_arc_negative(cr, 32, 32, a, -kPi / 2, -kPi);
+        cairo_line_to(cr, 32 - a, y1);
+    } else {
+        cairo_line_to(cr, x1, y1 - rse);
+        if (rse) cairo_arc(cr, x1 - rse, y1 - rse, rse, 0, kPi / 2);
+    }
+    if (notch & kNotchSW) {
+        cairo_line_to(cr, a, y1);
+        cairo_line_to(cr, a, 32);
+        cairo_arc_negative(cr, 0, 32, a, 0, -kPi / 2);
+        cairo_line_to(cr, x0, 32 - a);
+    } else {
+        cairo_line_to(cr, x0 + rsw, y1);
+        if (rsw) cairo_arc(cr, x0 + rsw, y1 - rsw, rsw, kPi / 2, kPi);
+    }
+    if (!(notch & kNotchNW)) {
+        cairo_line_to(cr, x0, y0 + rnw);
+        if (rnw) cairo_arc(cr, x0 + rnw, y0 + rnw, rnw, kPi, 3 * kPi / 2);
+    }
     cairo_close_path(cr);
 }
 
@@ -500,56 +534,70 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
     });
 }
 
-Tile DrawLedge(Theme theme, bool left_end, bool right_end) {
+namespace {
+
+// The plank of a ledge; supports: the struts under its ends.
+void PaintLedge(cairo_t* cr, Theme theme, bool left_end, bool right_end, bool supports) {
     const Look& L = LookOf(theme);
-    return Render([&](cairo_t* cr) {
-        const double x0 = left_end ? 2 : -4, x1 = right_end ? 30 : 36;
-        if (L.cloud) {
-            auto path = [&] {
-                rrect(cr, x0, 2, x1 - x0, 11, 5.5);
-                for (double x : {8.0, 20.0}) {
-                    cairo_new_sub_path(cr);
-                    cairo_arc(cr, x, 5, 4.5, 0, 2 * kPi);
-                }
-            };
-            InkThenFill(cr, path, pal::white, 1.5);
-            cairo_move_to(cr, x0 + 3, 11);
-            cairo_line_to(cr, x1 - 3, 11);
-            stroke(cr, 0xb8cfe6, 2);
-            return;
-        }
-        const bool stone = theme == Theme::Caves || theme == Theme::Mountains || theme == Theme::Volcano;
-        const uint32_t top = stone ? L.rock : pal::brown3, dark = stone ? L.rock_dark : pal::brown1,
-                       light = stone ? L.rock_light : pal::brown4;
-        // supports under the ends
-        if (left_end || right_end) {
-            for (int side = 0; side < 2; ++side) {
-                if (!(side == 0 ? left_end : right_end)) continue;
-                const double x = side == 0 ? 7 : 25;
-                poly(cr, {{x - 3, 12}, {x + 3, 12}, {x, 20}});
-                fill_line(cr, dark, pal::ink, 1.2);
+    const double x0 = left_end ? 2 : -4, x1 = right_end ? 30 : 36;
+    if (L.cloud) {
+        auto path = [&] {
+            rrect(cr, x0, 2, x1 - x0, 11, 5.5);
+            for (double x : {8.0, 20.0}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, 5, 4.5, 0, 2 * kPi);
             }
+        };
+        InkThenFill(cr, path, pal::white, 1.5);
+        cairo_move_to(cr, x0 + 3, 11);
+        cairo_line_to(cr, x1 - 3, 11);
+        stroke(cr, 0xb8cfe6, 2);
+        return;
+    }
+    const bool stone = theme == Theme::Caves || theme == Theme::Mountains || theme == Theme::Volcano;
+    const uint32_t top = stone ? L.rock : pal::brown3, dark = stone ? L.rock_dark : pal::brown1,
+                   light = stone ? L.rock_light : pal::brown4;
+    if (supports) {
+        for (int side = 0; side < 2; ++side) {
+            if (!(side == 0 ? left_end : right_end)) continue;
+            const double x = side == 0 ? 7 : 25;
+            poly(cr, {{x - 3, 12}, {x + 3, 12}, {x, 20}});
+            fill_line(cr, dark, pal::ink, 1.2);
         }
-        rrect(cr, x0, 1.5, x1 - x0, 11, 2.5);
-        fill_line(cr, top, pal::ink, 2);
-        cairo_move_to(cr, x0 + 1, 4);
-        cairo_line_to(cr, x1 - 1, 4);
-        stroke(cr, light, 1.5);
-        if (!stone) {
-            for (double x : {10.5, 21.5}) {
-                cairo_move_to(cr, x, 3);
-                cairo_line_to(cr, x, 12);
-                stroke(cr, dark, 1);
-                circle(cr, x - 2.5, 8, 0.9);
-                set(cr, pal::ink2);
-                cairo_fill(cr);
-            }
-        } else {
-            cairo_move_to(cr, 14, 6);
-            cairo_line_to(cr, 17, 11);
+    }
+    rrect(cr, x0, 1.5, x1 - x0, 11, 2.5);
+    fill_line(cr, top, pal::ink, 2);
+    cairo_move_to(cr, x0 + 1, 4);
+    cairo_line_to(cr, x1 - 1, 4);
+    stroke(cr, light, 1.5);
+    if (!stone) {
+        for (double x : {10.5, 21.5}) {
+            cairo_move_to(cr, x, 3);
+            cairo_line_to(cr, x, 12);
             stroke(cr, dark, 1);
+            circle(cr, x - 2.5, 8, 0.9);
+            set(cr, pal::ink2);
+            cairo_fill(cr);
         }
-    });
+    } else {
+        cairo_move_to(cr, 14, 6);
+        cairo_line_to(cr, 17, 11);
+        stroke(cr, dark, 1);
+    }
+}
+
+}  // namespace
+
+Tile DrawLedge(Theme theme, bool left_end, bool right_end) {
+    return Render([&](cairo_t* cr) { PaintLedge(cr, theme, left_end, right_end, true); });
+}
+
+Tile DrawSetInLedge(Theme theme, Terrain below, int open, int variant, bool left_end, bool right_end) {
+    Tile t = DrawSolid(theme, below, open, variant);
+    const Tile plank = Render([&](cairo_t* cr) { PaintLedge(cr, theme, left_end, right_end, false); });
+    for (size_t i = 0; i < t.size(); ++i)
+        if (plank[i]) t[i] = plank[i];
+    return t;
 }
 
 Tile DrawWater(Theme theme, bool top, int frame) {
@@ -815,21 +863,52 @@ Tile DrawFoliage(Theme theme, int variant) {
     });
 }
 
-Tile DrawBush(Theme theme, int open, int variant) {
+Tile DrawBush(Theme theme, int open, int variant, bool trunk) {
     const Look& L = LookOf(theme);
     return Render([&](cairo_t* cr) {
         uint32_t main = L.leaf, dark = L.leaf_dark, light = L.leaf_light;
         if (theme == Theme::Skies) main = pal::white, dark = 0xb8cfe6, light = pal::white;
+        if (trunk && !L.stone_column) {
+            // the trunk rises into the crown and forks under the leaves
+            auto wood = [&] {
+                cairo_new_sub_path(cr);
+                cairo_move_to(cr, 9, 40);
+                cairo_line_to(cr, 9, 22);
+                cairo_curve_to(cr, 9, 17, 5, 13, 2, 9);
+                cairo_line_to(cr, 7, 7);
+                cairo_curve_to(cr, 10, 11, 13, 14, 15, 16);
+                cairo_curve_to(cr, 18, 13, 22, 10, 26, 7);
+                cairo_line_to(cr, 30, 10);
+                cairo_curve_to(cr, 26, 14, 23, 18, 23, 23);
+                cairo_line_to(cr, 23, 40);
+                cairo_close_path(cr);
+            };
+            InkThenFill(cr, wood, L.trunk, 1.5);
+            seg(cr, 13, 22, 13.5, 32, L.trunk_dark, 1.2);
+            seg(cr, 18, 24, 17.5, 32, L.trunk_dark, 1.2);
+        }
         const std::vector<Clump> clumps = ClumpGrid(4, 5.5, 7, 11);
-        // The crown's edge is the clumps nearest the open sides, bulging out of
-        // a core rounded wherever two open sides meet.
+        // The crown's edge: a big lobe in every cell with an open side, over
+        // a core rounded where two open sides meet and cut back round at inner
+        // corners, so the crown swells at every cell and dips between them;
+        // smaller puffs along the open sides break each lobe into leaves.
+        constexpr double kInset = 9, kLobe = 14.5, kPuff = 6.5, kReach = 10;
+        const bool n = open & kOpenN, e = open & kOpenE, s = open & kOpenS, w = open & kOpenW;
+        Rng jitter(600 + variant * 17 + open);
         std::vector<Clump> rim;
-        BoxPath(cr, open, 9, 14);
-        for (const Clump& c : clumps)
-            if (cairo_in_fill(cr, c.x, c.y)) rim.push_back(c);
-        cairo_new_path(cr);
+        if (open & 15) rim.push_back({16, 16, kLobe});
+        auto along = [&](double at, bool low_open, bool high_open) {
+            return std::clamp(at, low_open ? kReach : 0.0, high_open ? 32 - kReach : 32.0);
+        };
+        for (double at : {9.0, 23.0}) {
+            const double r = kPuff - jitter.range(0, 1.0), in = kReach - 2 + jitter.range(0, 2);
+            if (n) rim.push_back({along(at, w, e), in, r});
+            if (s) rim.push_back({along(at, w, e), 32 - in, r});
+            if (w) rim.push_back({in, along(at, n, s), r});
+            if (e) rim.push_back({32 - in, along(at, n, s), r});
+        }
         auto mass = [&] {
-            BoxPath(cr, open, 8, 14);
+            BoxPath(cr, open, kInset, 16, true);
             for (const Clump& c : rim) {
                 cairo_new_sub_path(cr);
                 cairo_arc(cr, c.x, c.y, c.r, 0, 2 * kPi);

@@ -29,6 +29,10 @@ constexpr int kLavaFrames = 8;
 Tile DrawSolid(Theme theme, Terrain material, int open, int variant);
 // A ledge; left_end/right_end: the ledge stops there (no ledge or wall beside it).
 Tile DrawLedge(Theme theme, bool left_end, bool right_end);
+// A ledge set into the ground (solid below it): the plank over the material
+// below, drawn as a solid cell with the given open sides, so no pocket of
+// background shows under the plank.
+Tile DrawSetInLedge(Theme theme, Terrain below, int open, int variant, bool left_end, bool right_end);
 // Water and lava, frame 0..k-1 of their loops; top: open air above; lava
 // variants 0..2 differ inside the cell only.
 Tile DrawWater(Theme theme, bool top, int frame);
@@ -38,13 +42,15 @@ Tile DrawSpikes(Theme theme, int from);
 Tile DrawDecor(Theme theme, int variant);
 // Back wall: open sides as for solids.
 Tile DrawBackwall(Theme theme, int open, int variant);
-// A trunk or pillar: top, bottom: the column ends there.
+// A trunk or pillar: top, bottom: the column ends there (a trunk that goes
+// on into a crown above does not end).
 Tile DrawColumn(Theme theme, bool top, bool bottom);
 
-// Front pieces. Bush: open sides toward cells that are not bush. Hanging:
-// top (hangs from what is above), bottom (the strands end here).
+// Front pieces. Bush: open sides and inner corners toward cells that are not
+// bush; trunk: a trunk grows into it from the cell below. Hanging: top (hangs
+// from what is above), bottom (the strands end here).
 Tile DrawFoliage(Theme theme, int variant);
-Tile DrawBush(Theme theme, int open, int variant);
+Tile DrawBush(Theme theme, int open, int variant, bool trunk = false);
 Tile DrawHanging(Theme theme, bool top, bool bottom, int variant);
 
 // A fixed per-cell number for variants, the same on every build.
