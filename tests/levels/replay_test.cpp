@@ -10,6 +10,7 @@
 #include "game/level_loop.hpp"
 #include "game/misc.hpp"
 #include "game/startup.hpp"
+#include "level_source.hpp"
 #include "pilot_session.hpp"
 #include "plat/headless.hpp"
 
@@ -22,6 +23,8 @@ struct Replay {
     int next = -1;
     int64_t frames = 0;
     int cages = 0, open = 0;  // at the last frame
+    int lives_at_start = 0;
+    int64_t first_life_lost = -1;  // frame from the call of playlevel, -1 none
     std::string failure;
 };
 
@@ -34,7 +37,10 @@ Replay Play(int level, const std::vector<pilot::KeyEvent>& keys, int64_t max_fra
     game::startup();
     const int64_t start = backend.frames();
     pilot::ScheduleKeys(backend, keys, start);
+    out.lives_at_start = game::currentlives;
     backend.on_present = [&](int64_t) {
+        if (out.first_life_lost < 0 && game::currentlives < out.lives_at_start)
+            out.first_life_lost = backend.frames() - start;
         out.cages = out.open = 0;
         for (const auto& m : *game::typ_misc::list)
             if (m->typ == game::misckind::cage) {
@@ -82,5 +88,26 @@ TEST(LevelReplayWithoutKeys, StandingStillDoesNotWinLevelOne) {
     ASSERT_TRUE(r.failure.find("still running") == 0) << r.failure << " next " << r.next;
     EXPECT_EQ(r.open, 0);
 }
+
+// A player who looks away at the start (the level map starts a level by
+// itself) keeps every life for 20 seconds after the intro; a timed level is
+// about surviving and is left out.
+class LevelStandingStill : public ::testing::TestWithParam<int> {};
+
+TEST_P(LevelStandingStill, KeepsEveryLifeForTwentySeconds) {
+    const int level = GetParam();
+    const std::string lvl = pilot::LevelSourceFile(kSources, level);
+    ASSERT_FALSE(lvl.empty()) << "no source of level " << level << " in " << kSources;
+    const levels::LevelSource source = levels::LoadLevel(lvl, levels::Legend::Load(kSources + "/legend.txt"));
+    if (source.time != -1) GTEST_SKIP() << "level " << level << " is timed";
+    constexpr int64_t kIntro = 90, kStill = 20 * 60;
+    const Replay r = Play(level, {}, kIntro + kStill);
+    EXPECT_EQ(r.failure.find("still running"), 0u) << lvl << ": " << r.failure;
+    EXPECT_EQ(r.first_life_lost, -1) << lvl << ": standing still at the start loses a life at frame "
+                                     << r.first_life_lost << " (the intro ends at frame " << kIntro << ")";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSixteen, LevelStandingStill, ::testing::Range(1, 17),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace

@@ -21,6 +21,9 @@ void ResetAll();
 void StartFramePacing(int hertz);
 // Waits for the next frame deadline of Flip(-1).
 void WaitFrameDeadline();
+// The clock time the frame under way was due to begin: the latest time
+// Flip or WaitTimer last waited for (or took as its tick), -1 before any.
+int64_t FrameDueTime();
 
 // ---- event delivery (time.cpp) ----
 // Flip and WaitTimer deliver pending input after their wait.

@@ -180,10 +180,13 @@ void CoreMixer::advance(int64_t frames) {
 int64_t CoreMixer::frame_at(int64_t units) {
     int64_t at = frames_mixed_;
     // A device mixed the last chunk at dated_units_ for the time from its
-    // first frame on: a call made `elapsed` later corresponds to that frame
-    // plus elapsed, dated a chunk later so it falls after the chunk mixed.
-    // A late device (a chunk overdue) holds the date at the next chunk's end.
-    if (dated_) at += std::clamp<int64_t>(FramesIn(units - dated_units_), 0, dated_frames_);
+    // first frame on: a call `elapsed` later corresponds to that frame plus
+    // elapsed, dated a chunk and the margin later so it falls after the
+    // chunk mixed. A call whose time came before the chunk by more than the
+    // margin is dated at the next frame to mix; a late device (a chunk
+    // overdue) holds the date at the next chunk's end and the margin.
+    if (dated_)
+        at += std::clamp<int64_t>(kDateMargin + FramesIn(units - dated_units_), 0, dated_frames_ + kDateMargin);
     last_call_frame_ = std::max(last_call_frame_, at);
     return last_call_frame_;
 }

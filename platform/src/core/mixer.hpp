@@ -100,13 +100,14 @@ int32_t MixGain(float volume);
 // them, so every run mixes the same.
 //
 // A device mixes ahead in chunks (1,024 frames on SDL). A channel call is
-// dated on the mixer's frames by the time it is made (frame_at), one chunk
-// ahead of the last chunk's own time, so that it falls after everything
-// already mixed: starts then land on the frame their call corresponds to,
-// not on the next chunk's first, and the game, told a one-shot ended by the
-// same dates, starts the next one where the last ended, within one of its
-// frames. Without a device (advance, or renders not dated) calls take
-// effect at the next frame mixed.
+// dated on the mixer's frames by its time (frame_at: the time its frame of
+// the game was due), a chunk and kDateMargin ahead of the last chunk's own
+// time, so that it falls after everything already mixed even when the game
+// makes it a little late in its frame: starts then land on the frame their
+// call corresponds to, not on the next chunk's first, and the game, told a
+// one-shot ended by the same dates, starts the next one where the last
+// ended, within one of its frames. Without a device (advance, or renders
+// not dated) calls take effect at the next frame mixed.
 class CoreMixer final : public Mixer {
 public:
     void render(int16_t* out, int frames) override;
@@ -137,6 +138,9 @@ public:
     int64_t frames_mixed() const { return frames_mixed_; }
 
     static constexpr int64_t kStopFadeFrames = kMixerRate / 100;
+    // How late after its time a call may come and still be dated exactly
+    // (about 6 ms); every dated call sounds that much later.
+    static constexpr int64_t kDateMargin = 256;
 
 private:
     void mix(int16_t* out, int frames, bool wait);

@@ -64,8 +64,17 @@ public:
     MixerLock(const MixerLock&) = delete;
     MixerLock& operator=(const MixerLock&) = delete;
     detail::CoreMixer& mixer() { return Audio().mixer; }
-    // The mixer frame a channel call made now takes effect at.
-    int64_t now() { return Audio().mixer.frame_at(backend_.now_units()); }
+    // The mixer frame a channel call made now takes effect at. Calls in a
+    // frame are dated by the time the frame was due, however long the game
+    // worked in it before them, so that a sound restarted every time it
+    // ends does so in step with the frames; a frame begun more than a frame
+    // late, or a call outside the frames, is dated by the clock.
+    int64_t now() {
+        const int64_t clock = backend_.now_units();
+        const int64_t due = detail::FrameDueTime();
+        const bool in_frame = due >= 0 && due <= clock && clock - due < kUnitsPerSecond / 60;
+        return Audio().mixer.frame_at(in_frame ? due : clock);
+    }
 
 private:
     Backend& backend_;

@@ -1,5 +1,7 @@
 // The millisecond clock, tick timers, the frame pacing of Flip and the
 // moments at which input events are taken in.
+#include <algorithm>
+
 #include "internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/platform.hpp"
@@ -23,7 +25,10 @@ struct Pacing {
     int64_t period = kUnitsPerSecond / 60;
     int64_t deadline = 0;
     int64_t last_pump = 0;
+    int64_t frame_due = -1;  // see FrameDueTime
 } pacing;
+
+void FrameDue(int64_t units) { pacing.frame_due = std::max(pacing.frame_due, units); }
 
 void Reset() { pacing = Pacing{}; }
 detail::ResetHook reset_hook(Reset);
@@ -45,11 +50,15 @@ void WaitFrameDeadline() {
         // More than a frame behind (a level just loaded): start afresh
         // rather than rushing through a burst of frames.
         pacing.deadline = now;
+        FrameDue(now);
         return;
     }
     if (now < next) backend.sleep_until(next);
     pacing.deadline = next;
+    FrameDue(next);
 }
+
+int64_t FrameDueTime() { return pacing.frame_due; }
 
 void PumpAtFrame() {
     Backend& backend = CurrentBackend();
@@ -97,6 +106,7 @@ int WaitTimer(const Timer& timer) {
         backend.sleep_until(timer->start + (timer->last + 1) * timer->period);
         timer->last += 1;
     }
+    FrameDue(timer->start + timer->last * timer->period);
     detail::PumpAtFrame();
     return result;
 }

@@ -30,12 +30,14 @@ plat::Sound Ramp(int64_t frames, int channels) {
 }
 
 // The game's way with a sustained sound: every frame, start it again if
-// it has ended. Returns how many times it started.
-int KeepPlaying(const plat::Sound& sound, int frames) {
+// it has ended; a busy game first works for a while, longer in some frames
+// than in others (0 to 5 ms). Returns how many times it started.
+int KeepPlaying(DeviceBackend& device, const plat::Sound& sound, int frames, bool busy) {
     plat::Timer timer = plat::CreateTimer(60);
     plat::Channel channel;
     int starts = 0;
     for (int f = 0; f < frames; ++f) {
+        if (busy) device.sleep_until(device.now() + (f * 7 % 11) * plat::kUnitsPerMs / 2);
         if (!plat::ChannelPlaying(channel)) {
             channel = plat::PlaySound(sound);
             ++starts;
@@ -50,21 +52,25 @@ TEST(DeviceChunks, ARestartedOneShotPlaysWholeWithNoHoleLongerThanAGameFrame) {
         const char* name;
         int64_t frames;
         int channels;
+        bool busy;
     };
     // Lengths that leave a chunk nearly empty at the end (a hole of 956 and
     // 888 frames when starts wait for the next chunk), and whole chunks and
-    // whole game frames, which never showed one.
+    // whole game frames, which never showed one; and a game whose calls come
+    // late in its frames by varying amounts.
     const Case cases[] = {
-        {"10 chunks and 68 frames", 10 * 1024 + 68, 1},
-        {"2 chunks and 136 frames, stereo", 2 * 1024 + 136, 2},
-        {"4 chunks", 4 * 1024, 1},
-        {"9 game frames", 9 * kGameFrame, 2},
+        {"10 chunks and 68 frames", 10 * 1024 + 68, 1, false},
+        {"2 chunks and 136 frames, stereo", 2 * 1024 + 136, 2, false},
+        {"4 chunks", 4 * 1024, 1, false},
+        {"9 game frames", 9 * kGameFrame, 2, false},
+        {"10 chunks and 68 frames, a busy game", 10 * 1024 + 68, 1, true},
+        {"3 chunks and 500 frames, a busy game", 3 * 1024 + 500, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceBackend& device = InstallDevice({.journal = false});
         const plat::Sound sound = Ramp(c.frames, c.channels);
-        const int starts = KeepPlaying(sound, 600);
+        const int starts = KeepPlaying(device, sound, 600, c.busy);
         const std::vector<int16_t>& mix = device.samples();
         const int64_t heard = static_cast<int64_t>(mix.size()) / 2;
         auto silent = [&](int64_t i) { return mix[static_cast<size_t>(2 * i)] == 0 && mix[static_cast<size_t>(2 * i + 1)] == 0; };

@@ -275,15 +275,25 @@ TEST(DatedMixer, CallsTakeEffectAtTheFrameTheirTimeCorrespondsTo) {
     CoreMixer m;
     EXPECT_EQ(m.frame_at(123'456), 0) << "undated: the next frame mixed";
     std::vector<int16_t> out(2 * 1024);
+    const int64_t margin = CoreMixer::kDateMargin;
     m.render_at(out.data(), 1024, 1'000'000);
-    // Just after the chunk was asked for: a chunk on, past all it mixed.
-    EXPECT_EQ(m.frame_at(1'000'000), 1024);
-    EXPECT_EQ(m.frame_at(1'000'000 + 300 * unit_per_frame), 1024 + 300);
-    // A device late with its next chunk: held at that chunk's end.
-    EXPECT_EQ(m.frame_at(1'000'000 + 5000 * unit_per_frame), 2048);
+    // Just after the chunk was asked for: a chunk and the margin on, past all it mixed.
+    EXPECT_EQ(m.frame_at(1'000'000), 1024 + margin);
+    EXPECT_EQ(m.frame_at(1'000'000 + 300 * unit_per_frame), 1024 + margin + 300);
+    // A device late with its next chunk: held at that chunk's end and the margin.
+    EXPECT_EQ(m.frame_at(1'000'000 + 5000 * unit_per_frame), 2048 + margin);
     // Never earlier than a call before it, even once the chunk came.
     m.render_at(out.data(), 1024, 1'000'000 + 5000 * unit_per_frame);
-    EXPECT_EQ(m.frame_at(1'000'000), 2048);
+    EXPECT_EQ(m.frame_at(1'000'000), 2048 + margin);
+    // A call whose time came before the last chunk: no earlier than the
+    // next frame to mix, exact within the margin.
+    CoreMixer late;
+    late.render_at(out.data(), 1024, 1'000'000);
+    EXPECT_EQ(late.frame_at(1'000'000 - 100 * unit_per_frame), 1024 + margin - 100);
+    EXPECT_EQ(late.frame_at(1'000'000 - 1000 * unit_per_frame), 1024 + margin - 100) << "never earlier than before";
+    CoreMixer later;
+    later.render_at(out.data(), 1024, 1'000'000);
+    EXPECT_EQ(later.frame_at(1'000'000 - 1000 * unit_per_frame), 1024);
 }
 
 TEST(DatedMixer, StartsAndStopsLandOnTheirFrameInsideAChunk) {
