@@ -3,11 +3,9 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <mutex>
 
 #include "decoder_threads.hpp"
@@ -15,6 +13,7 @@
 #include "internal.hpp"
 #include "mixer.hpp"
 #include "ogg_pages.hpp"
+#include "prefetch.hpp"
 #include "sound_decode.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
@@ -307,6 +306,7 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
 // anything else is decoded here and now. On failure returns null with `why`
 // set.
 Sound Decode(const std::string& path, int64_t size, std::string bytes, std::string& why) {
+    detail::Decoding(path);
     if (size == 0) {
         why = "is empty";
         return nullptr;
@@ -402,44 +402,16 @@ Channel NewChannel(const Sound& sound) {
 
 // ---- opening ahead ----------------------------------------------------------
 
-// A sound file opened (and, when short, decoded) on a worker thread for the
-// LoadSound that follows; taken only when the file's bytes are the same.
+// A sound file opened (and, when short, decoded) ahead.
 struct PrefetchedSound {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    int64_t size = -1;  // -1: the file could not be read
-    std::string bytes;
     Sound sound;
     std::string why;
-
-    void wait() {
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&] { return done; });
-    }
 };
 
-std::mutex prefetch_mutex;
-std::map<std::string, std::shared_ptr<PrefetchedSound>>& Prefetches() {
-    static std::map<std::string, std::shared_ptr<PrefetchedSound>> table;
+detail::Prefetches<PrefetchedSound>& Prefetches() {
+    static auto& table = *new detail::Prefetches<PrefetchedSound>;
     return table;
 }
-
-void ResetPrefetches() {
-    std::lock_guard<std::mutex> lock(prefetch_mutex);
-    Prefetches().clear();
-}
-detail::ResetHook prefetch_reset_hook(ResetPrefetches);
-
-std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
-    std::lock_guard<std::mutex> lock(prefetch_mutex);
-    auto it = Prefetches().find(path);
-    if (it == Prefetches().end()) return nullptr;
-    std::shared_ptr<PrefetchedSound> job = std::move(it->second);
-    Prefetches().erase(it);
-    return job;
-}
-
 
 }  // namespace
 
@@ -450,32 +422,11 @@ void detail::SetDecodeProgressHook(std::function<void(const std::string& path, i
 
 void PrefetchSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        const std::string file = ResolvePath(path);
-        if (file.empty()) continue;
-        auto job = std::make_shared<PrefetchedSound>();
-        {
-            std::lock_guard<std::mutex> lock(prefetch_mutex);
-            Prefetches()[path] = job;
-        }
-        detail::RunOnDecoder(
-            [job, file, path] {
-                std::string bytes;
-                int64_t size = -1;
-                Sound sound;
-                std::string why;
-                if (!detail::DecodersStopping() && detail::ReadWholeFile(file, bytes)) {
-                    size = static_cast<int64_t>(bytes.size());
-                    sound = Decode(path, size, bytes, why);
-                }
-                std::lock_guard<std::mutex> lock(job->mutex);
-                job->size = size;
-                job->bytes = std::move(bytes);
-                job->sound = std::move(sound);
-                job->why = std::move(why);
-                job->done = true;
-                job->finished.notify_all();
-            },
-            true);
+        Prefetches().start(path, [path](const std::string& bytes) {
+            PrefetchedSound p;
+            p.sound = Decode(path, static_cast<int64_t>(bytes.size()), bytes, p.why);
+            return p;
+        });
     }
 }
 
@@ -491,19 +442,16 @@ Sound LoadSound(const std::string& path, int flags) {
     Sound sound;
     if (Stream stream = ReadFile(path)) {
         const int64_t size = StreamSize(stream);
-        std::shared_ptr<PrefetchedSound> early = TakePrefetched(path);
-        if (early) early->wait();
-        if (early && early->size == size && detail::StreamGives(stream, early->bytes)) {
+        if (const std::shared_ptr<PrefetchedSound> early = Prefetches().take(path, stream)) {
             sound = early->sound;
             why = early->why;
         } else {
-            if (early) SeekStream(stream, 0);
             std::string bytes;
             if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), why);
         }
         CloseFile(stream);
     } else {
-        TakePrefetched(path);
+        Prefetches().drop(path);
         why = "cannot be opened";
     }
     if (sound) {
