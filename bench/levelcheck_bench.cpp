@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "check.hpp"
-#include "game_files.hpp"
-#include "level_source.hpp"
+#include "check/check.hpp"
+#include "check/game_files.hpp"
+#include "shared/level_source.hpp"
 
 namespace {
 

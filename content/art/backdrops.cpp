@@ -382,7 +382,9 @@ void mountains(const std::string& dir, int n) {
         sky(cr, 0x8db5d9, 0xe9f1f4);
         clouds(cr, 101, 5, 60, 180, pal::white, 0.6);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 190), [](cairo_t* cr) {
+    // The far peaks sit lower in the haze than other themes' far layers, so
+    // their flanks stay a shade darker than the snow on the map.
+    save(dir + "/mg" + std::to_string(n) + ".png", Distance{haze, 0.32, depth, 230, 490, 0.6}, [](cairo_t* cr) {
         // jagged peaks: a ridge with sharp teeth, snow on the tops
         Ridge g = ridge(190, 102, {{2, 30}, {3, 20}, {5, 14}, {9, 10}, {16, 5}});
         auto jag = [&](double x) { return g(x) - 40 * std::fabs(std::sin(5 * M_PI * x / W)); };
@@ -390,7 +392,7 @@ void mountains(const std::string& dir, int n) {
         for (int x = -2; x <= W + 2; x += 2) cairo_line_to(cr, x, jag(x));
         cairo_line_to(cr, W + 2, H);
         cairo_close_path(cr);
-        fill_vgrad(cr, 80, 0x8a96b5, H, 0x5c6a8c);
+        fill_vgrad(cr, 80, 0x8490b0, H, 0x56648a);
         cairo_move_to(cr, -2, jag(-2));
         for (int x = -2; x <= W + 2; x += 2) cairo_line_to(cr, x, jag(x));
         for (int x = W + 2; x >= -2; x -= 2) cairo_line_to(cr, x, jag(x) + 14 + 6 * std::sin(x * 0.3));
@@ -398,11 +400,12 @@ void mountains(const std::string& dir, int n) {
         set(cr, pal::white, 0.9);
         cairo_fill(cr);
     });
-    // A snowfield reads as ground: it lies in blue shade, only its crest in
-    // light, and drops into the valley's depth within a few rows.
-    save(dir + "/fg" + std::to_string(n) + ".png", nearer_than_usual(haze, depth, 140, 0.4), [](cairo_t* cr) {
+    // A snowfield reads as ground: it lies in deep blue shade under a thin
+    // lit rim, and drops into the valley's depth within a few rows, so even
+    // the rows just under its crest never pass for somewhere to land.
+    save(dir + "/fg" + std::to_string(n) + ".png", nearer_than_usual(haze, depth, 140, 0.15), [](cairo_t* cr) {
         Ridge g = ridge(140, 111, {{2, 22}, {4, 12}, {9, 4}});
-        fill_ground(cr, g, 0xdce6f0, 0x8296b4, 0xa4b4c8, 3);
+        fill_ground(cr, g, 0x7a8eb0, 0x44557a, 0xc8d6e8, 2);
         Rng r(112);
         for (int i = 0; i < 18; ++i) {
             double x = r.range(0, W), h = r.range(60, 110);
@@ -504,38 +507,74 @@ void night(const std::string& dir, int n) {
     });
 }
 
+// A bank of cloud seen from above, as the skies' backdrop layers show it:
+// rows of round billows with no outline, each lit along its top and shaded
+// underneath in tones close together, over a body that sinks into the deep
+// blue below. Plainly not the white, outlined cloud of the map.
+struct Billows {
+    uint32_t lit, body, shade, deep;
+    double crest;       // row of the billows' centres
+    double rise;        // how far the centres wander up and down
+    double rmin, rmax;  // billow sizes
+    double step;        // pixels between billows along a row
+    uint32_t seed;
+};
+
+void billow(cairo_t* cr, double x, double y, double r, const Billows& b) {
+    circle(cr, x, y, r);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, y - r, 0, y + r);
+    auto stop = [&](double at, uint32_t c) {
+        cairo_pattern_add_color_stop_rgb(g, at, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    };
+    stop(0, b.lit);
+    stop(0.35, b.body);
+    stop(1, b.shade);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+}
+
+void cloud_bank(cairo_t* cr, const Billows& b) {
+    Rng r(b.seed);
+    struct One {
+        double x, y, r;
+    };
+    // Billows along the crest, close enough that each one's body meets the
+    // next; each carries two small ones on its shoulders.
+    std::vector<One> row;
+    const int count = static_cast<int>(W / b.step);
+    for (int i = 0; i < count; ++i)
+        row.push_back({(i + r.range(-0.15, 0.15)) * b.step, b.crest + r.range(-b.rise, b.rise), r.range(b.rmin, b.rmax)});
+    // The body under every billow, from its centre down: under the round tops
+    // it has no straight edge anywhere.
+    for (const One& o : row)
+        wrap(cr, o.x, [&](cairo_t* c, double xx) {
+            const double x0 = std::floor(xx - o.r * 0.9), x1 = std::ceil(xx + o.r * 0.9);
+            cairo_rectangle(c, x0, o.y, x1 - x0, H - o.y + 2);
+            fill_vgrad(c, b.crest, b.shade, b.crest + b.rmax + 90, b.deep);
+        });
+    for (const One& o : row)
+        wrap(cr, o.x, [&](cairo_t* c, double xx) {
+            for (int side = -1; side <= 1; side += 2)
+                billow(c, xx + side * o.r * 0.45, o.y - o.r * 0.5, o.r * 0.5, b);
+            billow(c, xx, o.y, o.r, b);
+        });
+}
+
 void skies(const std::string& dir, int n) {
-    const uint32_t haze = 0x9ccff0, depth = 0x3a70b4;
+    const uint32_t haze = 0x9ccff0, depth = 0x23467c;
     save(dir + "/bg" + std::to_string(n) + ".png", [](cairo_t* cr) {
         sky(cr, 0x2f7cc8, 0xa8d8f0);
         clouds(cr, 161, 5, 30, 120, pal::white, 0.5);
     });
-    save(dir + "/mg" + std::to_string(n) + ".png", far(haze, depth, 200), [](cairo_t* cr) {
-        Rng r(162);
-        for (int row = 0; row < 3; ++row)
-            for (int i = 0; i < 10; ++i) {
-                double x = i * 64 + r.range(0, 30), y = 150 + row * 90 + r.range(-20, 20), s = r.range(30, 50);
-                wrap(cr, x, [&](cairo_t* c, double xx) { soft_cloud(c, xx, y, s, row == 0 ? pal::white : 0xdfeef8, 0.95); });
-            }
-        cairo_rectangle(cr, 0, 380, W, 100);
-        set(cr, 0xdfeef8);
-        cairo_fill(cr);
+    // Far below: a muted sea of cloud in blue shade.
+    save(dir + "/mg" + std::to_string(n) + ".png", Distance{haze, 0.12, depth, 190, 400, 0.6}, [](cairo_t* cr) {
+        cloud_bank(cr, {0x93acd2, 0x809dc6, 0x6f8cb8, 0x3a6298, 150, 10, 20, 30, 26, 162});
     });
-    save(dir + "/fg" + std::to_string(n) + ".png", near(haze, depth, 170), [](cairo_t* cr) {
-        Rng r(171);
-        for (int i = 0; i < 8; ++i) {
-            double x = i * 80 + r.range(0, 40), y = r.range(60, 140), s = r.range(40, 60);
-            wrap(cr, x, [&](cairo_t* c, double xx) {
-                soft_cloud(c, xx, y, s + 3, pal::grey3, 1);
-                soft_cloud(c, xx, y, s, pal::white, 1);
-            });
-        }
-        cairo_rectangle(cr, 0, 170, W, 310);
-        fill_vgrad(cr, 170, pal::white, H, 0xcfe4f2);
-        for (int i = 0; i < 10; ++i) {
-            double x = i * 64 + r.range(0, 30), y = r.range(165, 185), s = r.range(30, 40);
-            wrap(cr, x, [&](cairo_t* c, double xx) { soft_cloud(c, xx, y, s, pal::white, 1); });
-        }
+    // Nearer: bigger billows, still in shade, that sink into the deep within a
+    // few rows of their crest so a gap never shows a bank to land on.
+    save(dir + "/fg" + std::to_string(n) + ".png", Distance{haze, 0.08, depth, 160, 300, 0.75}, [](cairo_t* cr) {
+        cloud_bank(cr, {0xa8bcdc, 0x8ea6cb, 0x7890b9, 0x3f669c, 120, 14, 26, 40, 36, 171});
     });
 }
 

@@ -248,11 +248,9 @@ TEST_F(Art, BackdropLayersRepeatWithoutASeam) {
 // their crest. There they must not pass for ground to land on: a pale
 // expanse (snow, sand) reads as a slope or a beach. Between 60 and 140 rows
 // under each column's crest at most 40% of a layer may be lighter than
-// luminance 170. The skies are exempt: their layers are cloud, the sky's own.
+// luminance 170, the skies' cloud banks too.
 TEST_F(Art, LayersBehindTheMapDarkenBelowTheirCrest) {
-    constexpr int kSkies = 8;
     for (int t : themes()) {
-        if (t == kSkies) continue;
         for (const std::string f : {"mg", "fg"}) {
             const std::string name = f + std::to_string(t);
             plat::Image img = plat::LoadImage("media\\backdrops\\" + name + ".png");

@@ -14,8 +14,8 @@
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
 #include "game/startup.hpp"
+#include "pilot/pilot_session.hpp"
 #include "support/mixing_backend.hpp"
-#include "pilot_session.hpp"
 
 namespace content_test {
 namespace {

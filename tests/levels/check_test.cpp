@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cmath>
 
-#include "check.hpp"
-#include "check_search.hpp"
+#include "check/check.hpp"
+#include "check/check_search.hpp"
+#include "check/game_files.hpp"
 #include "fixtures.hpp"
-#include "game_files.hpp"
 
 using leveltest::Field;
 using leveltest::Text;

@@ -8,10 +8,10 @@
 #include <memory>
 #include <set>
 
-#include "compile.hpp"
-#include "tiles.hpp"
+#include "check/game_files.hpp"
+#include "compile/compile.hpp"
+#include "compile/tiles.hpp"
 #include "fixtures.hpp"
-#include "game_files.hpp"
 #include "plat/headless.hpp"
 #include "support/scratch_dir.hpp"
 #include "tilemap/tilemap.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace leveltest {
 

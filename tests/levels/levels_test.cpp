@@ -14,15 +14,15 @@
 #include <sstream>
 
 #include "art.hpp"
-#include "check.hpp"
-#include "compile.hpp"
+#include "check/check.hpp"
+#include "check/game_files.hpp"
+#include "compile/compile.hpp"
 #include "fixtures.hpp"
 #include "game/actor.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/misc.hpp"
 #include "game/startup.hpp"
-#include "game_files.hpp"
 #include "plat/headless.hpp"
 #include "plat/input_events.hpp"
 #include "support/ogg_fixtures.hpp"

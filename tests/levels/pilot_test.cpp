@@ -6,13 +6,13 @@
 #include <stdexcept>
 #include <string>
 
-#include "compile.hpp"
+#include "check/game_files.hpp"
+#include "compile/compile.hpp"
 #include "fixtures.hpp"
-#include "game_files.hpp"
-#include "pilot_route.hpp"
-#include "pilot_run.hpp"
-#include "pilot_session.hpp"
-#include "pilot_takeoff.hpp"
+#include "pilot/pilot_route.hpp"
+#include "pilot/pilot_run.hpp"
+#include "pilot/pilot_session.hpp"
+#include "pilot/pilot_takeoff.hpp"
 #include "plat/headless.hpp"
 #include "support/scratch_dir.hpp"
 #include "tilemap/tilemap.hpp"

@@ -10,9 +10,9 @@
 #include "game/level_loop.hpp"
 #include "game/misc.hpp"
 #include "game/startup.hpp"
-#include "level_source.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "plat/headless.hpp"
+#include "shared/level_source.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "fixtures.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 using leveltest::Text;
 using leveltest::TheLegend;

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "compile.hpp"
+#include "compile/compile.hpp"
+#include "compile/tiles.hpp"
 #include "fixtures.hpp"
-#include "tiles.hpp"
 
 namespace {
 
@@ -84,6 +84,17 @@ TEST(SolidTiles, LetTheBackgroundThroughOnlyAtTheirOpenSides) {
                     EXPECT_EQ(ClearPixelsCutOff(levels::DrawSetInLedge(theme, material, open, variant, left_end, right_end), open), 0)
                         << "ledge set into " << what;
                 }
+}
+
+// A ledge in the air lets the background through around its plank, never
+// through a hole in it.
+TEST(LedgeTiles, HaveNoHoles) {
+    const int all_sides = levels::kOpenN | levels::kOpenE | levels::kOpenS | levels::kOpenW;
+    for (Theme theme : kThemes)
+        for (bool left_end : {false, true})
+            for (bool right_end : {false, true})
+                EXPECT_EQ(ClearPixelsCutOff(levels::DrawLedge(theme, left_end, right_end), all_sides), 0)
+                    << levels::ThemeName(theme) << " ends " << left_end << right_end;
 }
 
 // A level made of every neighbourhood of the ground: each window is three by

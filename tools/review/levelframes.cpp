@@ -26,7 +26,7 @@
 #include "game/options.hpp"
 #include "game/startup.hpp"
 #include "game/title.hpp"
-#include "pilot_session.hpp"
+#include "pilot/pilot_session.hpp"
 #include "plat/headless.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "check_margins.hpp"
 #include "check_search.hpp"
 #include "check_world.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels {
 

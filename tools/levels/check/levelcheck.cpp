@@ -20,8 +20,8 @@
 
 #include "check.hpp"
 #include "game_files.hpp"
-#include "level_source.hpp"
 #include "plat/headless.hpp"
+#include "shared/level_source.hpp"
 #include "tilemap/tilemap.hpp"
 
 int main(int argc, char** argv) {

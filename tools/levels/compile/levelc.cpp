@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "compile.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

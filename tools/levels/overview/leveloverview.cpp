@@ -15,13 +15,13 @@
 #include <cstdlib>
 #include <string>
 
-#include "check.hpp"
-#include "game_files.hpp"
-#include "level_source.hpp"
+#include "check/check.hpp"
+#include "check/game_files.hpp"
+#include "pilot/pilot_run.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
-#include "pilot_run.hpp"
 #include "plat/platform.hpp"
+#include "shared/level_source.hpp"
 #include "tilemap/tilemap.hpp"
 
 namespace {

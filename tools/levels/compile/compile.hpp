@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fmp/fmp_writer.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels {
 

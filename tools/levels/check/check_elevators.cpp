@@ -1,7 +1,7 @@
 // The elevators' paths, played as the game moves them: each turns where it
 // meets a stop or another elevator.
 #include "check_world.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels {
 

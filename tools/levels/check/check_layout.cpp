@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels::detail {
 

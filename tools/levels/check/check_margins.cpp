@@ -4,7 +4,7 @@
 #include <map>
 #include <memory>
 
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels {
 

@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "check_world.hpp"
-#include "game_files.hpp"
+#include "check/check_world.hpp"
+#include "check/game_files.hpp"
 
 namespace pilot {
 

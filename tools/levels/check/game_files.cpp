@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "compile.hpp"
+#include "compile/compile.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "check_lifts.hpp"
 #include "check_margins.hpp"  // the jump with margins
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels::detail {
 

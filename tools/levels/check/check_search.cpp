@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numeric>
 
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 namespace levels::detail {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "check.hpp"
-#include "level_source.hpp"
+#include "shared/level_source.hpp"
 
 struct MappyMap;
 
