@@ -31,10 +31,13 @@ int64_t DeviceBackend::chunk_time(int64_t chunk) const {
 
 void DeviceBackend::mix_due() {
     if (!mixer_) return;
-    while (chunk_time(chunks_) <= now()) {
+    for (;;) {
+        // A fixed spread of lateness, the same in every run.
+        const int64_t asked = chunk_time(chunks_) + late_units * (chunks_ * 5 % 7) / 6;
+        if (asked > now()) break;
         const size_t at = samples_.size();
         samples_.resize(at + 2 * kChunkFrames);
-        mixer_->render_at(samples_.data() + at, kChunkFrames, chunk_time(chunks_));
+        mixer_->render_at(samples_.data() + at, kChunkFrames, asked);
         ++chunks_;
     }
 }

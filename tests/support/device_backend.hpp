@@ -18,6 +18,10 @@ public:
     static constexpr int kChunkFrames = 1024;
     using HeadlessBackend::HeadlessBackend;
 
+    // A device thread that is scheduled late by varying amounts: each chunk
+    // is asked for up to this long after its time.
+    int64_t late_units = 0;
+
     // Every sample mixed so far, interleaved stereo at 44,100 Hz.
     const std::vector<int16_t>& samples() const { return samples_; }
 

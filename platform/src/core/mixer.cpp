@@ -164,9 +164,11 @@ void CoreMixer::mix(int16_t* out, int frames, bool wait) {
 }
 
 void CoreMixer::render_at(int16_t* out, int frames, int64_t units) {
+    const int64_t first = frames_mixed_;
     mix(out, frames, false);
     dated_ = true;
-    dated_units_ = units;
+    dated_chunks_[next_dated_] = {units, first};
+    next_dated_ = (next_dated_ + 1) % kDatedChunks;
     dated_frames_ = std::max(frames, 0);
 }
 
@@ -179,14 +181,20 @@ void CoreMixer::advance(int64_t frames) {
 
 int64_t CoreMixer::frame_at(int64_t units) {
     int64_t at = frames_mixed_;
-    // A device mixed the last chunk at dated_units_ for the time from its
-    // first frame on: a call `elapsed` later corresponds to that frame plus
-    // elapsed, dated a chunk and the margin later so it falls after the
-    // chunk mixed. A call whose time came before the chunk by more than the
-    // margin is dated at the next frame to mix; a late device (a chunk
-    // overdue) holds the date at the next chunk's end and the margin.
-    if (dated_)
-        at += std::clamp<int64_t>(kDateMargin + FramesIn(units - dated_units_), 0, dated_frames_ + kDateMargin);
+    if (dated_) {
+        // A device asks for each chunk at the time of its first frame or,
+        // when its thread is scheduled late, some while after: the device's
+        // frame at a time is the furthest the recent chunks put it at. A
+        // call corresponds to that frame, dated a chunk and the margin later
+        // so it falls after the chunks mixed. A call whose time came before
+        // the last chunk by more than the margin is dated at the next frame
+        // to mix; a device more than a chunk late holds the date a chunk
+        // beyond that.
+        int64_t device = INT64_MIN;
+        for (const Dated& d : dated_chunks_)
+            if (d.units != INT64_MIN) device = std::max(device, d.first + FramesIn(units - d.units));
+        at = std::clamp(device + dated_frames_ + kDateMargin, frames_mixed_, frames_mixed_ + 2 * dated_frames_ + kDateMargin);
+    }
     last_call_frame_ = std::max(last_call_frame_, at);
     return last_call_frame_;
 }
@@ -233,6 +241,7 @@ void CoreMixer::clear() {
     mix_.clear();
     frames_mixed_ = 0;
     dated_ = false;
+    dated_chunks_.fill({});
     last_call_frame_ = 0;
 }
 

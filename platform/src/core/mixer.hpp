@@ -5,6 +5,7 @@
 
 #include <sys/mman.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -147,9 +148,16 @@ private:
 
     std::vector<Channel> mix_;
     int64_t frames_mixed_ = 0;
-    // The last dated render: its clock time and length.
+    // The recent dated renders: the clock time each was asked for and its
+    // first frame; and the last one's length.
+    struct Dated {
+        int64_t units = INT64_MIN;
+        int64_t first = 0;
+    };
+    static constexpr int kDatedChunks = 8;
     bool dated_ = false;
-    int64_t dated_units_ = 0;
+    std::array<Dated, kDatedChunks> dated_chunks_{};
+    int next_dated_ = 0;
     int64_t dated_frames_ = 0;
     int64_t last_call_frame_ = 0;
 };

@@ -40,6 +40,7 @@ struct PrefetchTable::Job {
     int64_t asked_at = 0;  // frames presented when it was asked for
 
     void wait() {
+        WakeDecoders();
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done; });
     }

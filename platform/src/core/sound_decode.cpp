@@ -1,11 +1,14 @@
 #include "sound_decode.hpp"
 
+#include "decoder_threads.hpp"
+
 namespace plat::detail {
 
 int64_t SoundDecode::ready() const { return ready_.load(std::memory_order_acquire); }
 
 void SoundDecode::wait_for(int64_t frames) {
     if (ready_.load() >= frames) return;
+    WakeDecoders();
     std::unique_lock<std::mutex> lock(mutex_);
     ++waiters_;
     changed_.wait(lock, [&] { return ready_.load() >= frames || over_; });

@@ -53,6 +53,7 @@ TEST(DeviceChunks, ARestartedOneShotPlaysWholeWithNoHoleLongerThanAGameFrame) {
         int64_t frames;
         int channels;
         bool busy;
+        bool late_device = false;
     };
     // Lengths that leave a chunk nearly empty at the end (a hole of 956 and
     // 888 frames when starts wait for the next chunk), and whole chunks and
@@ -65,10 +66,13 @@ TEST(DeviceChunks, ARestartedOneShotPlaysWholeWithNoHoleLongerThanAGameFrame) {
         {"9 game frames", 9 * kGameFrame, 2, false},
         {"10 chunks and 68 frames, a busy game", 10 * 1024 + 68, 1, true},
         {"3 chunks and 500 frames, a busy game", 3 * 1024 + 500, 1, true},
+        {"10 chunks and 68 frames, a device late by 0 to 5 ms", 10 * 1024 + 68, 1, false, true},
+        {"3 chunks and 500 frames, a busy game and a late device", 3 * 1024 + 500, 2, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         DeviceBackend& device = InstallDevice({.journal = false});
+        if (c.late_device) device.late_units = 5 * plat::kUnitsPerMs;
         const plat::Sound sound = Ramp(c.frames, c.channels);
         const int starts = KeepPlaying(device, sound, 600, c.busy);
         const std::vector<int16_t>& mix = device.samples();

@@ -280,11 +280,18 @@ TEST(DatedMixer, CallsTakeEffectAtTheFrameTheirTimeCorrespondsTo) {
     // Just after the chunk was asked for: a chunk and the margin on, past all it mixed.
     EXPECT_EQ(m.frame_at(1'000'000), 1024 + margin);
     EXPECT_EQ(m.frame_at(1'000'000 + 300 * unit_per_frame), 1024 + margin + 300);
-    // A device late with its next chunk: held at that chunk's end and the margin.
-    EXPECT_EQ(m.frame_at(1'000'000 + 5000 * unit_per_frame), 2048 + margin);
+    // A device late with its next chunk: the date runs on for a chunk, then holds.
+    EXPECT_EQ(m.frame_at(1'000'000 + 1500 * unit_per_frame), 1024 + margin + 1500);
+    EXPECT_EQ(m.frame_at(1'000'000 + 5000 * unit_per_frame), 3072 + margin);
     // Never earlier than a call before it, even once the chunk came.
     m.render_at(out.data(), 1024, 1'000'000 + 5000 * unit_per_frame);
-    EXPECT_EQ(m.frame_at(1'000'000), 2048 + margin);
+    EXPECT_EQ(m.frame_at(1'000'000), 3072 + margin);
+    // A chunk asked for late does not set the device back: the chunks
+    // before it still tell its time.
+    CoreMixer jittery;
+    jittery.render_at(out.data(), 1024, 1'000'000);
+    jittery.render_at(out.data(), 1024, 1'000'000 + 1200 * unit_per_frame);  // 176 frames late
+    EXPECT_EQ(jittery.frame_at(1'000'000 + 1300 * unit_per_frame), 1300 + 1024 + margin);
     // A call whose time came before the last chunk: no earlier than the
     // next frame to mix, exact within the margin.
     CoreMixer late;
