@@ -1,6 +1,7 @@
 #include "image_prefetch.hpp"
 
 #include <memory>
+#include <optional>
 
 #include "image_data.hpp"
 #include "prefetch.hpp"
@@ -23,10 +24,11 @@ detail::Prefetches<PrefetchedPicture>& Table() {
 }
 
 void Prefetch(const std::string& path, const detail::Cells& cells) {
-    Table().start(path, [path, cells](const std::string& bytes) {
+    Table().start(path, [path, cells](const std::string& bytes) -> std::optional<PrefetchedPicture> {
         PrefetchedPicture p;
         p.cells = cells;
         p.ok = detail::DecodeBytes(path, bytes, p.png, p.error);
+        if (p.png.over_budget) return std::nullopt;  // left for the load
         // What the blitter draws by (the spans of the picture, or of each
         // frame of an animation), worked out here rather than by the load
         // or on the first frame that shows it.
@@ -71,6 +73,8 @@ bool TakePrefetchedPicture(const std::string& path, const Stream& stream, Decode
 }
 
 void DropPrefetchedPicture(const std::string& path) { Table().drop(path); }
+
+void DropPrefetchedPictures() { Table().drop_all(); }
 
 }  // namespace detail
 }  // namespace plat

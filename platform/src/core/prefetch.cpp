@@ -6,6 +6,7 @@
 
 #include "decoder_threads.hpp"
 #include "internal.hpp"
+#include "media_budget.hpp"
 
 namespace plat::detail {
 namespace {
@@ -36,6 +37,7 @@ struct PrefetchTable::Job {
     bool done = false;
     bool read = false;  // the file could be read whole
     std::string bytes;
+    MediaClaim bytes_claim;  // for the bytes kept to compare with the file
     std::shared_ptr<void> decoded;
     int64_t asked_at = 0;  // frames presented when it was asked for
 
@@ -62,6 +64,15 @@ void PrefetchTable::clear() {
     std::map<std::string, std::shared_ptr<Job>> released;
     std::lock_guard<std::mutex> lock(mutex_);
     released.swap(jobs_);
+}
+
+void PrefetchTable::drop_all() {
+    std::map<std::string, std::shared_ptr<Job>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dropped.swap(jobs_);
+    }
+    for (auto& [path, job] : dropped) job->wait();
 }
 
 void PrefetchTable::release_stale(int64_t frames) {
@@ -91,12 +102,16 @@ void PrefetchTable::start(const std::string& path, Decode decode) {
     }
     RunOnDecoder(
         [job, file, decode = std::move(decode)] {
+            // What finds no room in the media budget now is left for the
+            // load, which is refused or not by what is held then.
             std::string bytes;
-            const bool read = !DecodersStopping() && ReadWholeFile(file, bytes);
+            MediaClaim claim;
+            const bool read = !DecodersStopping() && ReadWholeFile(file, bytes, &claim);
             std::shared_ptr<void> decoded = read ? decode(bytes) : nullptr;
             std::lock_guard<std::mutex> lock(job->mutex);
-            job->read = read;
+            job->read = read && decoded;
             job->bytes = std::move(bytes);
+            job->bytes_claim = std::move(claim);
             job->decoded = std::move(decoded);
             job->done = true;
             job->finished.notify_all();
@@ -115,8 +130,10 @@ std::shared_ptr<void> PrefetchTable::take(const std::string& path, const Stream*
     }
     if (!stream) return nullptr;
     job->wait();
-    if (!job->read || static_cast<int64_t>(job->bytes.size()) != StreamSize(*stream) ||
-        !StreamGives(*stream, job->bytes)) {
+    // The bytes go with this call, not whenever the worker lets go of the job.
+    const MediaClaim bytes_claim = std::move(job->bytes_claim);
+    const std::string bytes = std::move(job->bytes);
+    if (!job->read || static_cast<int64_t>(bytes.size()) != StreamSize(*stream) || !StreamGives(*stream, bytes)) {
         SeekStream(*stream, 0);
         return nullptr;
     }

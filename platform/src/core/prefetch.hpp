@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "plat/platform.hpp"
@@ -33,6 +34,8 @@ public:
 
     std::size_t held() const;
     void clear();
+    // Waits for the prefetches under way and releases all not yet taken.
+    void drop_all();
     // Releases those asked for at frame `frames - kPrefetchFrames` or before.
     void release_stale(int64_t frames);
 
@@ -56,9 +59,12 @@ private:
 template <class Decoded>
 class Prefetches : public PrefetchTable {
 public:
-    void start(const std::string& path, std::function<Decoded(const std::string& bytes)> decode) {
+    // `decode` gives nothing when the load should decode the file itself.
+    void start(const std::string& path, std::function<std::optional<Decoded>(const std::string& bytes)> decode) {
         PrefetchTable::start(path, [decode = std::move(decode)](const std::string& bytes) -> std::shared_ptr<void> {
-            return std::make_shared<Decoded>(decode(bytes));
+            std::optional<Decoded> decoded = decode(bytes);
+            if (!decoded) return nullptr;
+            return std::make_shared<Decoded>(std::move(*decoded));
         });
     }
     std::shared_ptr<Decoded> take(const std::string& path, const Stream& stream) {

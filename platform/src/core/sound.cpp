@@ -11,6 +11,7 @@
 #include "decoder_threads.hpp"
 #include "file_problems.hpp"
 #include "internal.hpp"
+#include "media_budget.hpp"
 #include "mixer.hpp"
 #include "ogg_pages.hpp"
 #include "prefetch.hpp"
@@ -264,8 +265,14 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
     // Room for the most the file's packets can decode to, never for what
     // its last page claims; the buffer is then not moved while it fills,
     // and only the part really filled is ever touched.
+    const int64_t room = std::min(held, max_frames + 4096) * channels;
+    detail::MediaClaim claim;
+    if (!claim.Add(room * 2)) {
+        why = detail::OverMediaBudget(room * 2);
+        return nullptr;
+    }
     std::vector<int16_t> pcm;
-    pcm.reserve(static_cast<size_t>(std::min(held, max_frames + 4096) * channels));
+    pcm.reserve(static_cast<size_t>(room));
     int section = 0;
     int16_t chunk[4096];
     for (;;) {
@@ -295,9 +302,15 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
     if (rate == detail::kMixerRate) {
         sound->samples = std::move(pcm);
     } else {
+        const int64_t resampled = (frames * detail::kMixerRate / rate + 64) * channels * 2;
+        if (!claim.Add(resampled)) {
+            why = detail::OverMediaBudget(resampled);
+            return nullptr;
+        }
         sound->samples = detail::ResampleToMixerRate(pcm, channels, rate);
     }
     sound->frames = static_cast<int64_t>(sound->samples.size()) / channels;
+    sound->claim = claim.Split(static_cast<int64_t>(sound->samples.size()) * 2);
     return sound;
 }
 
@@ -374,6 +387,10 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     sound->channels = channels;
     sound->frames = total;
     const size_t sample_bytes = static_cast<size_t>(total * channels) * sizeof(int16_t);
+    if (!sound->claim.Add(static_cast<int64_t>(sample_bytes))) {
+        why = detail::OverMediaBudget(static_cast<int64_t>(sample_bytes));
+        return nullptr;
+    }
     void* pages = mmap(nullptr, sample_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages != MAP_FAILED) sound->ahead = {static_cast<int16_t*>(pages), UnmapSamples{sample_bytes}};
     if (!sound->ahead) {
