@@ -3,7 +3,6 @@
 #include "blit.hpp"
 
 #include "bit_rows.hpp"
-#include "held_draws.hpp"
 #include "internal.hpp"
 #include "plat/blitter_paths.hpp"
 
@@ -711,10 +710,3 @@ void Clear(const Target& target, uint32_t argb) {
 }
 
 }  // namespace plat::detail
-
-namespace plat {
-void UsePlainBlitter(bool plain) {
-    detail::DrawHeld();  // drawn the way they were asked for
-    detail::UsePlainBlitter(plain);
-}
-}  // namespace plat

@@ -11,6 +11,7 @@
 #include "draw_state.hpp"
 #include "held_draws.hpp"
 #include "internal.hpp"
+#include "prefetch.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
@@ -178,6 +179,7 @@ void Flip(int sync) {
     }
     backend.after_present();
     detail::PumpAtFrame();
+    detail::PrefetchFramePresented();
 }
 
 }  // namespace plat
