@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/mixer.hpp"
 #include "plat/platform.hpp"
 

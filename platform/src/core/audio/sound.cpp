@@ -10,13 +10,13 @@
 #include <map>
 #include <mutex>
 
-#include "file_problems.hpp"
-#include "internal.hpp"
+#include "core/shared/file_problems.hpp"
+#include "core/shared/internal.hpp"
 #include "mixer.hpp"
-#include "sound_decode.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
+#include "sound_decode.hpp"
 
 namespace plat {
 namespace {

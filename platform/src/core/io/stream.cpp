@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
 

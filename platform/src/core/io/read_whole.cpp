@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 
 namespace plat::detail {
 

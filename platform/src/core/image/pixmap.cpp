@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "held_draws.hpp"
-#include "image_data.hpp"
+#include "core/draw/held_draws.hpp"
+#include "core/shared/image_data.hpp"
 
 namespace plat {
 namespace detail {

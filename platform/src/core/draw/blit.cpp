@@ -3,8 +3,8 @@
 #include "blit.hpp"
 
 #include "bit_rows.hpp"
+#include "core/shared/internal.hpp"
 #include "held_draws.hpp"
-#include "internal.hpp"
 #include "plat/blitter_paths.hpp"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/internal.hpp"
 #include "display_internal.hpp"
-#include "draw_workers.hpp"
 #include "draw_state.hpp"
+#include "draw_workers.hpp"
 #include "held_draws.hpp"
-#include "internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"

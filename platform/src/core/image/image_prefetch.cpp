@@ -7,10 +7,10 @@
 #include <memory>
 #include <mutex>
 
-#include "image_data.hpp"
-#include "internal.hpp"
+#include "core/audio/sound_decode.hpp"
+#include "core/shared/image_data.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/platform.hpp"
-#include "sound_decode.hpp"
 
 namespace plat {
 namespace {
