@@ -12,6 +12,17 @@
 #include <exception>
 #include <map>
 
+namespace {
+bool in_child = false;
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker cannot look at the parent's threads from a child of
+// fork (they do not exist there), so whatever those threads alone point to
+// would be reported as lost; a child is checked for misuse of memory only.
+extern "C" int __lsan_is_turned_off() { return in_child ? 1 : 0; }
+#endif
+
 namespace children {
 
 namespace {
@@ -19,6 +30,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void RunChild(const std::function<int()>& job) {
+    in_child = true;
     int code = 1;
     try {
         code = job();

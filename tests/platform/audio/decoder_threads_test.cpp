@@ -5,8 +5,14 @@
 // (the sanitizer build reports any use of what is gone).
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 #include "audio_probe.hpp"
@@ -118,6 +124,64 @@ TEST(DecoderThreads, AChildOfForkLoadsAndPlaysWhatWasPrefetched) {
     // The parent's threads carry on.
     EXPECT_EQ(Pixels(plat::LoadImage("media\\at_fork.png")), at_fork);
     EXPECT_EQ(Played(probe, plat::LoadSound(sounds[1], 0), kFrames), tone);
+}
+
+// The threads this process has now.
+int ThreadCount() {
+    int count = 0;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (const dirent* entry = readdir(dir))
+            if (entry->d_name[0] != '.') ++count;
+        closedir(dir);
+    }
+    return count;
+}
+
+// A fork's child may find the allocator's locks held by threads it does
+// not have, so it starts no thread (and takes no lock) until it first uses
+// the decoders; what was queued at the fork then runs on its own threads.
+// The child forks again before that use, so a grandchild inherits the
+// queue too.
+TEST(DecoderThreads, AChildOfForkStartsNoThreadUntilItUsesThem) {
+    ScratchDir dir;
+    InstallProbe({.root = dir.str()});
+    constexpr int kPictures = 48;
+    std::vector<std::string> paths;
+    std::vector<std::vector<uint32_t>> expected;
+    for (int i = 0; i < kPictures; ++i) {
+        std::vector<uint32_t> px(256 * 256);
+        for (size_t k = 0; k < px.size(); ++k) px[k] = 0xFF000000u | static_cast<uint32_t>((k + i) * 2654435761u >> 8);
+        const std::string name = "media/p" + std::to_string(i) + ".png";
+        dir.write(name, testing_support::PngFromArgb(256, 256, px, false));
+        paths.push_back("media\\p" + std::to_string(i) + ".png");
+        expected.push_back(std::move(px));
+    }
+    // Far more pictures than threads: most are still queued at the fork.
+    plat::PrefetchImages(paths);
+    const ChildOutcome child = RunInChild([&] {
+        if (ThreadCount() != 1) return 1;
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGKILL);  // not left behind should the child be killed
+            int failed = ThreadCount() != 1 ? 4 : 0;
+            for (int i = 0; i < kPictures; ++i)
+                if (Pixels(plat::LoadImage(paths[i])) != expected[i]) failed |= 8;
+            std::exit(failed);
+        }
+        int status = -1;
+        if (grandchild < 0 || waitpid(grandchild, &status, 0) != grandchild) return 16;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return WIFEXITED(status) ? WEXITSTATUS(status) : 32;
+        int failed = 0;
+        for (int i = 0; i < kPictures; ++i)
+            if (Pixels(plat::LoadImage(paths[i])) != expected[i]) failed |= 2;
+        std::exit(failed);
+        return failed;
+    });
+    EXPECT_TRUE(child.ok()) << child.describe()
+                            << " (bits: 1 the child had threads at once, 2 the child's pictures differ,"
+                               " 4 the grandchild had threads at once, 8 the grandchild's pictures differ,"
+                               " 16 no grandchild, 32 the grandchild was killed)";
+    for (int i = 0; i < kPictures; ++i) EXPECT_EQ(Pixels(plat::LoadImage(paths[i])), expected[i]) << paths[i];
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ TEST_F(SdlAudio, WithoutADeviceTheGameRunsSilentAndChannelsEndByTheClock) {
 
 TEST_F(SdlAudio, ChannelCallsFromTheGameRunBesideTheDeviceThread) {
     // Many channel calls while the device renders: each must see a whole
-    // state (a thread sanitizer build checks the locking itself).
+    // state (the ThreadSanitizer run of scripts/sanitize.sh checks the locking).
     Start("dummy");
     ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
     dir_.write("tick.ogg", OggToneBytes({.frames = 2205}));

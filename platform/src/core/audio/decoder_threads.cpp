@@ -69,10 +69,12 @@ public:
     // Around fork: no job may be part-way (holding its own locks, or
     // half-way through a file) when the child's copy of memory is made.
     // Returns with the set's lock held.
+    // Nor may a thread be starting: its start allocates, and the child
+    // would find the allocator's locks held for good.
     void pause() {
         std::unique_lock<std::mutex> lock(mutex_);
         paused_ = true;
-        idle_.wait(lock, [&] { return running_ == 0; });
+        idle_.wait(lock, [&] { return running_ == 0 && starting_ == 0; });
         lock.release();
     }
     void resume() {
@@ -80,8 +82,8 @@ public:
         mutex_.unlock();
         wake_.notify_all();
     }
-    // In the child, with the lock still held from pause: the jobs not yet
-    // begun, for the child's own threads.
+    // In a child of fork, whose copy of the lock stays held from pause and
+    // whose copies of the threads do not exist: the jobs not yet begun.
     std::deque<Job> take_queued() { return std::move(jobs_); }
 
 private:
@@ -91,23 +93,35 @@ private:
     // thread, at start-up) pays for one thread, not one per core.
     void Start() {
         const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        ++starting_;
         try {
             threads_.emplace_back([this, n] { Work(1, n); });
         } catch (const std::system_error&) {
+            --starting_;
         }
+    }
+
+    // On a thread of the set as it begins, done starting.
+    void Started() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--starting_ == 0 && running_ == 0) idle_.notify_all();
     }
 
     // Starts thread k of n, which starts the rest the same way.
     void StartNext(unsigned k, unsigned n) {
         if (k >= n) return;
         {
-            std::lock_guard<std::mutex> lock(mutex_);
+            // Not while a fork waits for the set to be at rest.
+            std::unique_lock<std::mutex> lock(mutex_);
+            wake_.wait(lock, [&] { return stopped_ || !paused_; });
             if (stopped_) return;
+            ++starting_;
         }
         std::thread next;
         try {
             next = std::thread([this, k, n] { Work(k + 1, n); });
         } catch (const std::system_error&) {
+            Started();
             return;
         }
         std::unique_lock<std::mutex> lock(mutex_);
@@ -121,6 +135,7 @@ private:
     }
 
     void Work(unsigned next, unsigned n) {
+        Started();
         if (background_) setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
         StartNext(next, n);
         std::unique_lock<std::mutex> lock(mutex_);
@@ -144,6 +159,7 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
     int running_ = 0;
+    int starting_ = 0;  // threads asked for that have not yet begun their work
     bool paused_ = false;
     bool stopped_ = false;
     const bool background_;
@@ -158,51 +174,86 @@ struct Pools {
     Pools* parent = nullptr;  // a child's: the parent's sets, kept reachable, never touched
 };
 
-Pools* pools = nullptr;  // this process's
+// This process's sets, made on first use. A child of fork starts with none:
+// its handler may not allocate or start threads (the allocator's locks may
+// be held by a thread the child does not have), so the sets are made at
+// the child's first use, from its own threads.
+std::atomic<Pools*> pools{nullptr};
+Pools* forked_from = nullptr;  // in a child of fork: the parent's sets, their queued jobs not yet taken
+std::mutex making;             // held while the sets are made, and across fork
 
 // Destroyed at exit before any static made before the first job.
 struct StopAtExit {
     ~StopAtExit() {
         stopping_all.store(true);
+        Pools* p = pools.load();
+        if (!p) return;  // a child of fork that never used them
         // Picture jobs hand sounds on, so the sound threads stop last.
-        pools->pictures.stop();
-        pools->sounds.stop();
+        p->pictures.stop();
+        p->sounds.stop();
     }
 };
 
 void BeforeFork() {
+    making.lock();
     // Sound jobs hand nothing on: with the picture threads idle, nothing
     // more reaches the sound set while it is brought to rest.
-    pools->pictures.pause();
-    pools->sounds.pause();
+    if (Pools* p = pools.load()) {
+        p->pictures.pause();
+        p->sounds.pause();
+    }
 }
 
 void AfterForkInParent() {
-    pools->sounds.resume();
-    pools->pictures.resume();
+    if (Pools* p = pools.load()) {
+        p->sounds.resume();
+        p->pictures.resume();
+    }
+    making.unlock();
 }
 
+// Only marks the sets as the parent's; their locks stay held, never to be
+// taken again here.
 void AfterForkInChild() {
-    Pools* old = pools;
-    pools = new Pools;  // before any job runs: a job may reach for the sets
-    pools->parent = old;
-    for (Job& job : old->pictures.take_queued()) pools->pictures.run(std::move(job));
-    for (Job& job : old->sounds.take_queued()) pools->sounds.run(std::move(job));
+    if (Pools* p = pools.load(std::memory_order_relaxed)) forked_from = p;
+    pools.store(nullptr, std::memory_order_relaxed);
+    making.unlock();
 }
 
 Pools& ThePools() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        pools = new Pools;
-        static StopAtExit stop_at_exit;
-        pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
-    });
-    return *pools;
+    if (Pools* p = pools.load(std::memory_order_acquire)) return *p;
+    std::unique_lock<std::mutex> lock(making);
+    if (Pools* p = pools.load(std::memory_order_relaxed)) return *p;
+    auto* p = new Pools;
+    std::deque<Job> pictures, sounds;
+    if (forked_from) {
+        // The jobs not yet begun at the fork run on the child's threads;
+        // those under way had finished before it.
+        p->parent = forked_from;
+        forked_from = nullptr;
+        pictures = p->parent->pictures.take_queued();
+        sounds = p->parent->sounds.take_queued();
+    } else {
+        static std::once_flag once;
+        std::call_once(once, [] {
+            static StopAtExit stop_at_exit;
+            pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild);
+        });
+    }
+    pools.store(p, std::memory_order_release);
+    lock.unlock();
+    for (Job& job : pictures) p->pictures.run(std::move(job));
+    for (Job& job : sounds) p->sounds.run(std::move(job));
+    return *p;
 }
 
 }  // namespace
 
 bool DecodersStopping() { return stopping_all.load(std::memory_order_relaxed); }
+
+void WakeDecoders() {
+    if (!pools.load(std::memory_order_acquire)) ThePools();
+}
 
 void RunOnDecoder(std::function<void()> job, bool urgent) {
     Pools& p = ThePools();

@@ -446,6 +446,7 @@ struct PrefetchedSound {
     std::string why;
 
     void wait() {
+        detail::WakeDecoders();
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done; });
     }

@@ -6,6 +6,7 @@ int64_t SoundDecode::ready() const { return ready_.load(std::memory_order_acquir
 
 void SoundDecode::wait_for(int64_t frames) {
     if (ready_.load() >= frames) return;
+    WakeDecoders();
     std::unique_lock<std::mutex> lock(mutex_);
     ++waiters_;
     changed_.wait(lock, [&] { return ready_.load() >= frames || over_; });

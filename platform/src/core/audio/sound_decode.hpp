@@ -64,4 +64,8 @@ bool DecodersStopping();
 // the child runs those queued on its own threads.
 void RunOnDecoder(std::function<void()> job, bool urgent = false);
 
+// Called before waiting for a job's result: a child of fork makes its own
+// threads at its first use, and they take the jobs queued at the fork.
+void WakeDecoders();
+
 }  // namespace plat::detail

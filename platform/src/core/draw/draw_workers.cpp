@@ -102,16 +102,37 @@ public:
 private:
     void Launch(int k, int helpers) {
         if (k >= helpers) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            ++launching_;
+        }
         try {
             if (failing_start >= 0 && k >= failing_start)
                 throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
             std::thread([this, k, helpers] {
                 Launch(k + 1, helpers);
+                Launched();
                 Loop();
             }).detach();
         } catch (const std::system_error&) {
+            Launched();
         }
     }
+
+    void Launched() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (--launching_ == 0) idle_.notify_all();
+    }
+
+public:
+    // Before fork: a helper part-way through starting allocates, and the
+    // child would find the allocator's locks held for good.
+    void WaitLaunched() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        idle_.wait(lock, [this] { return launching_ == 0; });
+    }
+
+private:
 
     void Loop() {
         uint64_t seen = generation_.load(std::memory_order_acquire);
@@ -148,6 +169,7 @@ private:
     std::chrono::steady_clock::time_point last_run_{};  // the caller's
     std::atomic<bool> stay_awake_{false};
     int holders_ = 0;     // helpers working on job_, under mutex_
+    int launching_ = 0;   // helpers asked for that have not yet begun to wait for work, under mutex_
 };
 
 // Never destroyed: the helpers may be asleep in it when the program ends.
@@ -158,7 +180,9 @@ std::once_flag fork_hook;
 Workers& TheWorkers() {
     std::call_once(fork_hook, [] {
         // A child of fork has none of the helper threads: it starts its own.
-        pthread_atfork(nullptr, nullptr, [] {
+        pthread_atfork([] {
+            if (workers) workers->WaitLaunched();
+        }, nullptr, [] {
             left_in_parent = workers;
             workers = nullptr;
         });

@@ -29,6 +29,7 @@ struct Prefetched {
     std::vector<Pixmap> frames;  // those cells, when the picture holds them
 
     void wait() {
+        detail::WakeDecoders();
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done; });
     }
