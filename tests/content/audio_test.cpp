@@ -5,13 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "content_set.hpp"
-#include "kit/sfx.hpp"
 
 namespace content_test {
 namespace {
@@ -47,26 +44,12 @@ TEST(Audio, EffectsAreShortAudibleAndEndQuietly) {
         ASSERT_GT(p.frames(), 0u);
         EXPECT_EQ(p.rate, 44100);
         EXPECT_LE(p.frames(), std::size_t(2.5 * 44100));
-        // Mastered low (the mix adds them at full gain over the song), but
-        // not lost under it.
+        // Set as loud as the songs (the mix adds them at full gain over the
+        // song), so the peak stays under half of full scale, as a song's
+        // does: one effect on a song's peak never reaches full scale.
         EXPECT_GT(peak(p), 2500) << "too quiet to hear";
-        EXPECT_LT(peak(p), 10000) << "leaves the mix no headroom";
+        EXPECT_LT(peak(p), 15000) << "leaves the mix no headroom";
     }
-}
-
-// The effects the game plays over and over, as the effects source marks
-// them for the synthesiser (loop=1).
-const std::vector<std::string>& repeating() {
-    static const std::vector<std::string> list = [] {
-        std::ifstream in(std::string(BRACKENWYN_SOURCE_DIR) + "/content/sounds/effects.txt");
-        std::stringstream text;
-        text << in.rdbuf();
-        std::vector<std::string> names;
-        for (const kit::Sfx& sfx : kit::parse_sfx(text.str()))
-            if (sfx.loop) names.push_back(sfx.name);
-        return names;
-    }();
-    return list;
 }
 
 // A one-shot must neither start nor stop on a step: within half a
@@ -74,7 +57,7 @@ const std::vector<std::string>& repeating() {
 TEST(Audio, OneShotEffectsFadeInAndOut) {
     const std::size_t edge = 22;
     for (const std::string& e : effects()) {
-        if (std::find(repeating().begin(), repeating().end(), e) != repeating().end()) continue;
+        if (std::find(repeating_effects().begin(), repeating_effects().end(), e) != repeating_effects().end()) continue;
         SCOPED_TRACE(e);
         Pcm p = decode_ogg(sound(e));
         ASSERT_GT(p.samples.size(), 4 * edge);
@@ -89,8 +72,8 @@ TEST(Audio, OneShotEffectsFadeInAndOut) {
 }
 
 TEST(Audio, RepeatingEffectsJoinEndToStart) {
-    ASSERT_FALSE(repeating().empty());
-    for (const std::string& e : repeating()) {
+    ASSERT_FALSE(repeating_effects().empty());
+    for (const std::string& e : repeating_effects()) {
         SCOPED_TRACE(e);
         Pcm p = decode_ogg(sound(e));
         ASSERT_GT(p.frames(), 1000u);

@@ -3,8 +3,10 @@
 #include <vorbis/vorbisfile.h>
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
+#include "kit/sfx.hpp"
 #include "plat/headless.hpp"
 
 namespace content_test {
@@ -38,6 +40,19 @@ const std::vector<std::string>& effects() {
                               "splashin", "splashout", "explosion", "ufo", "beam"})
             l.push_back(n);
         return l;
+    }();
+    return list;
+}
+
+const std::vector<std::string>& repeating_effects() {
+    static const std::vector<std::string> list = [] {
+        std::ifstream in(std::string(BRACKENWYN_SOURCE_DIR) + "/content/sounds/effects.txt");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::vector<std::string> names;
+        for (const kit::Sfx& sfx : kit::parse_sfx(text.str()))
+            if (sfx.loop) names.push_back(sfx.name);
+        return names;
     }();
     return list;
 }

@@ -26,6 +26,9 @@ struct FontCells {
 const std::vector<FontCells>& fonts();
 // Every effect file the start-up loads, without ".ogg".
 const std::vector<std::string>& effects();
+// The effects the game plays over and over (the saucer's hum, the vehicles),
+// as the effects source marks them for the synthesiser (loop=1).
+const std::vector<std::string>& repeating_effects();
 // Every song: 0, 11 and one per level theme.
 const std::vector<int>& songs();
 // Themes the levels may name in levels.dat: bg, mg and fg numbers.

@@ -1,11 +1,14 @@
 // The mix as a player hears it never reaches full scale: the platform's real
 // mixer (which adds the song and every effect at full gain) over the shipped
-// sounds, with a song and the three loudest effects peaking together, and
+// sounds, with a song and the two loudest effects peaking together, and
 // over the first level played by its stored keys at the default volumes.
-// Songs start and loop without a click.
+// Songs start and loop without a click. Every effect is about as loud as
+// the music, and the sounds the game restarts whenever they end run on back
+// to back without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
 #include "game/startup.hpp"
+#include "kit/loudness.hpp"
 #include "pilot/pilot_session.hpp"
 #include "support/mixing_backend.hpp"
 
@@ -35,17 +39,20 @@ int peak(const std::vector<int16_t>& samples) {
     return m;
 }
 
-// The three effects with the highest peaks.
+// The two effects with the highest peaks.
 std::vector<std::string> loudest_effects() {
     std::vector<std::pair<int, std::string>> by_peak;
     for (const std::string& e : effects()) by_peak.push_back({peak(decode_ogg(sound(e)).samples), e});
     std::sort(by_peak.rbegin(), by_peak.rend());
-    return {by_peak[0].second, by_peak[1].second, by_peak[2].second};
+    return {by_peak[0].second, by_peak[1].second};
 }
 
-TEST(Mix, ASongWithTheThreeLoudestEffectsStaysBelowFullScale) {
+// Effects are as loud as the songs, so their peaks are near the songs' own:
+// a song at its peak with the two loudest effects started together on it
+// is the most the content leaves room for (the mixer adds and clips).
+TEST(Mix, ASongWithTheTwoLoudestEffectsStaysBelowFullScale) {
     const std::vector<std::string> loud = loudest_effects();
-    // Where the three together swing furthest each way (mono, so both channels).
+    // Where the two together swing furthest each way (mono, so both channels).
     std::vector<int> together;
     for (const std::string& e : loud) {
         const Pcm p = decode_ogg(sound(e));
@@ -56,7 +63,7 @@ TEST(Mix, ASongWithTheThreeLoudestEffectsStaysBelowFullScale) {
     const auto [low, high] = std::minmax_element(together.begin(), together.end());
     for (int n : songs()) {
         const std::string name = "music" + std::to_string(n);
-        SCOPED_TRACE(name + " with " + loud[0] + ", " + loud[1] + " and " + loud[2]);
+        SCOPED_TRACE(name + " with " + loud[0] + " and " + loud[1]);
         // The song's own furthest swing, and the effects started so that
         // their furthest swing the same way falls on it.
         const Pcm song = decode_ogg(sound(name));
@@ -119,8 +126,9 @@ TEST(Mix, EverySongStartsFromSilenceAndLoopsWithoutAStep) {
 // The game switches songs by stopping one and starting the next (the title's
 // song gives way to the level map's). Stopped at its loudest frame, the old
 // song must not drop to silence in one step: the mix moves no further there
-// than the song's mean step, and once the old song has faded out only the
-// new one is heard, sample for sample.
+// than the song itself moves from that frame to the next, give or take its
+// mean step, and once the old song has faded out only the new one is heard,
+// sample for sample.
 TEST(Mix, SwitchingSongsStepsNoFurtherThanTheSongsDo) {
     const Pcm old_song = decode_ogg(sound("music0")), new_song = decode_ogg(sound("music1"));
     const auto far = std::max_element(old_song.samples.begin(), old_song.samples.end(),
@@ -137,12 +145,76 @@ TEST(Mix, SwitchingSongsStepsNoFurtherThanTheSongsDo) {
     const std::vector<int16_t>& mix = mixer.samples();
     ASSERT_EQ(mix.size(), 2 * (lead + 1 + fade + after));
     const double typical = mean_step(old_song.samples, old_song.frames());
-    EXPECT_LE(step_at(mix, lead + 1), typical);
+    // (A limited song's loudest frame can be a sharp crest that falls away
+    // steeply by itself; a cut to silence would step by the whole crest.)
+    EXPECT_LE(step_at(mix, lead + 1), step_at(old_song.samples, lead + 1) + typical);
     for (std::size_t i = fade; i < fade + after; ++i) {
         ASSERT_EQ(mix[2 * (lead + 1 + i)], new_song.samples[2 * i]) << i;
         ASSERT_EQ(mix[2 * (lead + 1 + i) + 1], new_song.samples[2 * i + 1]) << i;
     }
     game::stopmusic();
+}
+
+// A recording as the loudness measure takes it: planar, -1 .. 1; a mono
+// sound on both sides, as the mixer plays it at full volume.
+kit::Channels heard(const Pcm& p) {
+    kit::Channels c(2, std::vector<double>(p.frames()));
+    for (std::size_t i = 0; i < p.frames(); ++i)
+        for (std::size_t side = 0; side < 2; ++side)
+            c[side][i] = p.samples[i * std::size_t(p.channels) + (p.channels == 2 ? side : 0)] / 32768.0;
+    return c;
+}
+kit::Channels heard(const std::vector<int16_t>& stereo) { return heard(Pcm{stereo, 2, 44100}); }
+
+// The songs share one loudness, and every effect's loudest 400 ms (a short
+// one with the rest of the 400 ms silent) lies within 3 LU of it either way:
+// none drowns the music and none is lost under it.
+TEST(Mix, EveryEffectIsWithin3LUOfTheMusicsLoudness) {
+    std::vector<double> song_loudness;
+    for (int n : songs()) {
+        const std::string name = "music" + std::to_string(n);
+        song_loudness.push_back(kit::integrated_loudness(heard(decode_ogg(sound(name))), 44100));
+        SCOPED_TRACE(name);
+        EXPECT_NEAR(song_loudness.back(), song_loudness.front(), 1.0) << "against music" << songs().front();
+    }
+    const auto [quietest, loudest] = std::minmax_element(song_loudness.begin(), song_loudness.end());
+    for (const std::string& e : effects()) {
+        const double loudness = kit::max_momentary_loudness(heard(decode_ogg(sound(e))), 44100, 441);
+        EXPECT_GE(loudness, *loudest - 3) << e;
+        EXPECT_LE(loudness, *quietest + 3) << e;
+    }
+}
+
+// The saucer's hum and the vehicles' sounds are one-shots the game starts
+// again whenever they end. Each file begins and ends on silence, and played
+// back to back through the mixer the join steps no further than the sound
+// does anywhere else.
+TEST(Mix, SustainedSoundsStartAndEndAtRestAndRunOnBackToBack) {
+    ASSERT_FALSE(repeating_effects().empty());
+    for (const std::string& name : repeating_effects()) {
+        SCOPED_TRACE(name);
+        const Pcm p = decode_ogg(sound(name));
+        ASSERT_EQ(p.channels, 1);
+        ASSERT_GT(p.frames(), 2u);
+        int largest = 0;
+        for (std::size_t i = 1; i < p.frames(); ++i)
+            largest = std::max(largest, std::abs(p.samples[i] - p.samples[i - 1]));
+        // At rest: within a tenth of its largest step of zero (the lossy
+        // coding leaves a little).
+        EXPECT_LE(std::abs(int(p.samples.front())), largest / 10) << "the first sample";
+        EXPECT_LE(std::abs(int(p.samples.back())), largest / 10) << "the last sample";
+
+        MixingBackend& mixer = InstallMixing({.root = game_dir(), .journal = false});
+        const int64_t frames = int64_t(p.frames());
+        plat::PlaySound(load(name));
+        mixer.mix(frames);
+        plat::PlaySound(load(name));
+        mixer.mix(frames);
+        const std::vector<int16_t>& mix = mixer.samples();
+        ASSERT_EQ(mix.size(), std::size_t(4 * frames));
+        EXPECT_EQ(mix[2 * std::size_t(frames)], mix[0]) << "the second start";
+        EXPECT_LE(step_at(mix, std::size_t(frames)), largest) << "the join";
+    }
 }
 
 TEST(Mix, TheFirstLevelPlayedByItsKeysStaysBelowFullScale) {
@@ -166,6 +238,10 @@ TEST(Mix, TheFirstLevelPlayedByItsKeysStaysBelowFullScale) {
     EXPECT_GT(mix.size(), std::size_t(2 * 44100 * 12));
     EXPECT_GT(peak(mix), 8000);
     EXPECT_EQ(FullScaleSamples(mix), 0);
+    // Loud enough to be heard over a room, with room left under full scale.
+    const double loudness = kit::integrated_loudness(heard(mix), 44100);
+    EXPECT_GE(loudness, -18.0);
+    EXPECT_LE(loudness, -16.0);
 }
 
 }  // namespace

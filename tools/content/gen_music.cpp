@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
         double seconds = kit::song_seconds(song);
         if (seconds < 30 || seconds > 90)
             throw std::runtime_error("the loop lasts " + std::to_string(seconds) + " s; keep it within 30 to 90 s");
-        kit::write_ogg_loop(argv[2], kit::render_song(song), 0.1f);
+        kit::write_ogg_loop(argv[2], kit::render_song(song), 2, 0.1f);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_music: %s: %s\n", argv[1], e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 
+#include "kit/loudness.hpp"
 #include "kit/synth.hpp"
 
 namespace kit {
@@ -109,16 +110,131 @@ std::size_t start_at_rest(std::vector<float>& stereo, std::size_t earliest, std:
     return lead;
 }
 
-void master_one_shot(std::vector<double>& mono, double peak) {
+double stereo_loudness(const std::vector<float>& stereo) {
+    Channels c(2, std::vector<double>(stereo.size() / 2));
+    for (std::size_t i = 0; i < c[0].size(); ++i) c[0][i] = stereo[2 * i], c[1][i] = stereo[2 * i + 1];
+    return integrated_loudness(c, kRate);
+}
+
+double heard_loudness(const std::vector<double>& mono, bool loop) {
+    const Channels both{mono, mono};
+    return loop ? integrated_loudness(both, kRate) : max_momentary_loudness(both, kRate, kRate / 100);
+}
+
+void limit_peaks(std::vector<double>& mono, double ceiling, double release) {
+    const std::size_t n = mono.size(), w = kRate / 400;
+    if (n == 0) return;
+    // Needs with 2w frames of full gain either side, so that the spans below
+    // stay inside.
+    std::vector<double> need(n + 4 * w, 1.0);
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::fabs(mono[i]) > ceiling) need[2 * w + i] = ceiling / std::fabs(mono[i]);
+    // As in limit_loop: the smallest need within w either side, averaged over
+    // the same span, is never above any need it covers.
+    std::vector<double> low(need.size(), 1.0);
+    std::deque<std::size_t> window;  // of [j - 2w, j], rising needs
+    for (std::size_t j = 0; j < need.size(); ++j) {
+        while (!window.empty() && need[window.back()] >= need[j]) window.pop_back();
+        window.push_back(j);
+        while (window.front() + 2 * w < j) window.pop_front();
+        if (j >= w) low[j - w] = need[window.front()];
+    }
+    std::vector<double> sums(low.size() + 1, 0.0);
+    for (std::size_t i = 0; i < low.size(); ++i) sums[i + 1] = sums[i] + low[i];
+    const double rise = 1.0 / (release * kRate);
+    double g = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t c = 2 * w + i;
+        g = std::min((sums[c + w + 1] - sums[c - w]) / double(2 * w + 1), g + rise);
+        mono[i] *= g;
+    }
+}
+
+namespace {
+
+// A limiter on an effect recovers within 30 ms, so that it takes down a
+// sharp attack and leaves the body; it takes at most 6 dB.
+constexpr double kEffectRelease = 0.03;
+constexpr double kDeepestLimit = 0.5;
+
+double peak_of(const std::vector<double>& v) {
+    double p = 1e-9;
+    for (double s : v) p = std::max(p, std::fabs(s));
+    return p;
+}
+
+void scale_to(std::vector<double>& mono, double loudness, bool loop) {
+    const double now = heard_loudness(mono, loop);
+    if (now < -150) return;
+    const double gain = std::pow(10.0, (loudness - now) / 20.0);
+    for (double& s : mono) s *= gain;
+}
+
+}  // namespace
+
+void master_one_shot(std::vector<double>& mono, double loudness, double ceiling) {
     HighPass dc;
     for (double& s : mono) s = dc.step(s, 20);
     const std::size_t n = mono.size();
     const std::size_t in = std::min<std::size_t>(n / 4, kRate / 400), out = std::min<std::size_t>(n / 4, kRate / 100);
     for (std::size_t i = 0; i < in; ++i) mono[i] *= raised_cosine(i, in);
     for (std::size_t i = 0; i < out; ++i) mono[n - 1 - i] *= raised_cosine(i, out);
-    double top = 1e-9;
-    for (double s : mono) top = std::max(top, std::fabs(s));
-    for (double& s : mono) s *= peak / top;
+    scale_to(mono, loudness, false);
+    if (peak_of(mono) <= ceiling) return;
+    // The limiter's threshold, as a share of the peak, found by halving: the
+    // highest at which the sound, set to its loudness again, peaks under the
+    // ceiling. A limiter cannot make a sound whose whole body is loud any
+    // less peaky: it takes at most 6 dB off the peaks, and a sound that
+    // still peaks above the ceiling then needs a longer body.
+    const std::vector<double> plain = mono;
+    auto limited = [&](double t) {
+        std::vector<double> trial = plain;
+        limit_peaks(trial, t * peak_of(plain), kEffectRelease);
+        scale_to(trial, loudness, false);
+        return trial;
+    };
+    double ok = kDeepestLimit, over = 1;
+    if (peak_of(limited(ok)) > ceiling) over = ok;
+    for (int round = 0; round < 12 && over > ok; ++round) {
+        const double t = 0.5 * (ok + over);
+        (peak_of(limited(t)) <= ceiling ? ok : over) = t;
+    }
+    mono = limited(ok);
+}
+
+void master_sustained(std::vector<double>& mono, double loudness, std::size_t dip) {
+    const std::size_t n = mono.size();
+    if (n < 4) return;
+    double mean = 0;
+    for (double v : mono) mean += v / double(n);
+    for (double& v : mono) v -= mean;
+    scale_to(mono, loudness, true);
+    // The crossing (a sign change from frame k - 1 to k, round the loop)
+    // where both frames are nearest zero, in the quietest stretch: the
+    // coding's error there is smallest too.
+    auto at = [&](std::size_t i) { return mono[i % n]; };
+    const std::size_t reach = std::min<std::size_t>(n / 4, kRate / 500);
+    std::vector<double> sums(3 * n + 1, 0.0);  // squares, three times round the loop
+    for (std::size_t i = 0; i < 3 * n; ++i) sums[i + 1] = sums[i] + at(i) * at(i);
+    std::size_t best = 0;
+    double best_cost = 1e9;
+    for (std::size_t k = 1; k <= n; ++k) {
+        const double a = at(k - 1), b = at(k);
+        if ((a < 0) == (b < 0) && a != 0 && b != 0) continue;
+        const std::size_t from = k + n - reach, to = k + n + reach;  // in the second round
+        const double rms = std::sqrt((sums[to] - sums[from]) / double(to - from));
+        const double cost = std::fabs(a) + std::fabs(b) + rms;
+        if (cost < best_cost) best_cost = cost, best = k % n;
+    }
+    std::rotate(mono.begin(), mono.begin() + std::ptrdiff_t(best), mono.end());
+    // Take the little left at each end out over the nearest `dip` frames.
+    dip = std::min(dip, n / 4);
+    const double first = mono[0], last = mono[n - 1];
+    for (std::size_t i = 0; i < dip; ++i) {
+        const double w = 1 - raised_cosine(i, dip);
+        mono[i] -= first * w;
+        mono[n - 1 - i] -= last * w;
+    }
 }
 
 }  // namespace kit

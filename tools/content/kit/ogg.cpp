@@ -100,12 +100,12 @@ void write_ogg(const std::string& path, const std::vector<float>& samples, int c
     encode(path, samples, channels, quality, int64_t(samples.size()) / channels);
 }
 
-void write_ogg_loop(const std::string& path, const std::vector<float>& loop, float quality) {
+void write_ogg_loop(const std::string& path, const std::vector<float>& loop, int channels, float quality) {
     // Two long blocks of run-on: enough for every block that overlaps the end.
-    const std::size_t run_on = std::min<std::size_t>(loop.size(), 2 * 4096);
+    const std::size_t run_on = std::min<std::size_t>(loop.size(), 2 * 4096 * std::size_t(channels));
     std::vector<float> samples(loop);
     samples.insert(samples.end(), loop.begin(), loop.begin() + std::ptrdiff_t(run_on));
-    encode(path, samples, 2, quality, int64_t(loop.size() / 2));
+    encode(path, samples, channels, quality, int64_t(loop.size()) / channels);
 }
 
 }  // namespace kit

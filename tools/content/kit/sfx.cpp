@@ -164,15 +164,8 @@ std::vector<float> render_sfx(const Sfx& sfx) {
         // equal-power blend from the overhang into the start
         out[i] = buf[n + i] * std::cos(t * M_PI / 2) + buf[i] * std::sin(t * M_PI / 2);
     }
-    if (sfx.loop) {
-        double mean = 0;
-        for (double v : out) mean += v / double(n);
-        double peak = 1e-9;
-        for (double& v : out) peak = std::max(peak, std::fabs(v -= mean));
-        for (double& v : out) v *= kEffectPeak / peak;
-    } else {
-        master_one_shot(out, kEffectPeak);
-    }
+    if (sfx.loop) master_sustained(out, kSustainedLoudness, kRate / 500);
+    else master_one_shot(out, kEffectLoudness, kEffectCeiling);
     std::vector<float> samples(n);
     for (std::size_t i = 0; i < n; ++i) samples[i] = float(out[i] * sfx.gain);
     return samples;

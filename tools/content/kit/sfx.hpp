@@ -10,7 +10,9 @@
 // sliding over that time; `arp` steps the pitch through the intervals every
 // `step` seconds; `repeat` starts the layer again every `every` seconds.
 // A looping sound (loop=1) has its end blended into its start so it repeats
-// without a click.
+// without a click, and begins and ends on silence at a zero crossing.
+// `gain` scales the sound after it has been set to its loudness (see
+// kit/master.hpp): 0.71 is 3 dB under the others of its kind.
 #pragma once
 
 #include <map>
@@ -38,8 +40,9 @@ std::string strip_comment(const std::string& line);
 // Parses the whole description file; throws std::runtime_error with the
 // line number on a mistake.
 std::vector<Sfx> parse_sfx(const std::string& text);
-// Mono samples at kRate, peak normalised to kEffectPeak x gain (see
-// kit/master.hpp); a one-shot fades in and out over a few milliseconds.
+// Mono samples at kRate: a one-shot at kEffectLoudness (fading in and out
+// over a few milliseconds), a loop at kSustainedLoudness, times gain (see
+// kit/master.hpp).
 std::vector<float> render_sfx(const Sfx& sfx);
 
 }  // namespace kit

@@ -453,7 +453,30 @@ std::vector<float> render_song(const Song& song) {
     remove_loop_dc(out);
     // The drum hits stand some 4 dB above the rest: the limiter takes them
     // down so the song keeps its body within its share of the headroom.
-    limit_loop(out, kSongLimit, kSongPeak);
+    // Then every song to the same loudness, which the effects are set by; a
+    // song that would peak above its ceiling there is limited harder.
+    auto mastered = [&](double threshold) {
+        std::vector<float> v = out;
+        limit_loop(v, threshold, kSongPeak);
+        const double gain = std::pow(10.0, (kSongLoudness - stereo_loudness(v)) / 20.0);
+        for (float& s : v) s = float(s * gain);
+        return v;
+    };
+    auto peak = [](const std::vector<float>& v) {
+        float p = 0;
+        for (float s : v) p = std::max(p, std::fabs(s));
+        return p;
+    };
+    // Each round lowers the threshold by twice the overshoot in dB (set to
+    // its loudness again, a song gives back about half of what is limited).
+    double threshold = kSongLimit;
+    std::vector<float> best = mastered(threshold);
+    for (int round = 0; round < 3 && peak(best) > kSongCeiling && threshold > kSongDeepestLimit; ++round) {
+        const double over = kSongCeiling / peak(best);
+        threshold = std::max(kSongDeepestLimit, threshold * over * over);
+        best = mastered(threshold);
+    }
+    out = std::move(best);
     // A song starts cold from silence on its first pass: 10 to 30 ms of the
     // loop's ringing end go before the downbeat, from a frame at rest.
     start_at_rest(out, kRate / 100, 3 * kRate / 100, kRate / 100);
