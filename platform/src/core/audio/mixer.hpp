@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
 #include "plat/mixer.hpp"
 #include "plat/platform.hpp"
 
@@ -29,6 +30,7 @@ struct UnmapSamples {
 };
 
 struct SoundData {
+    detail::MediaClaim claim;     // the samples' share of the media budget, given back last
     std::string path;             // as the program named it
     std::vector<int16_t> samples; // interleaved, at detail::kMixerRate
     int channels = 1;             // 1 or 2

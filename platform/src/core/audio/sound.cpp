@@ -12,6 +12,7 @@
 
 #include "core/shared/file_problems.hpp"
 #include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
 #include "mixer.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
@@ -297,8 +298,14 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
     // Room for the most the file's packets can decode to, never for what
     // its last page claims; the buffer is then not moved while it fills,
     // and only the part really filled is ever touched.
+    const int64_t room = std::min(held, max_frames + 4096) * channels;
+    detail::MediaClaim claim;
+    if (!claim.Add(room * 2)) {
+        why = detail::OverMediaBudget(room * 2);
+        return nullptr;
+    }
     std::vector<int16_t> pcm;
-    pcm.reserve(static_cast<size_t>(std::min(held, max_frames + 4096) * channels));
+    pcm.reserve(static_cast<size_t>(room));
     int section = 0;
     int16_t chunk[4096];
     for (;;) {
@@ -328,9 +335,15 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
     if (rate == detail::kMixerRate) {
         sound->samples = std::move(pcm);
     } else {
+        const int64_t resampled = (frames * detail::kMixerRate / rate + 64) * channels * 2;
+        if (!claim.Add(resampled)) {
+            why = detail::OverMediaBudget(resampled);
+            return nullptr;
+        }
         sound->samples = detail::ResampleToMixerRate(pcm, channels, rate);
     }
     sound->frames = static_cast<int64_t>(sound->samples.size()) / channels;
+    sound->claim = claim.Split(static_cast<int64_t>(sound->samples.size()) * 2);
     return sound;
 }
 
@@ -406,6 +419,10 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     sound->channels = channels;
     sound->frames = total;
     const size_t sample_bytes = static_cast<size_t>(total * channels) * sizeof(int16_t);
+    if (!sound->claim.Add(static_cast<int64_t>(sample_bytes))) {
+        why = detail::OverMediaBudget(static_cast<int64_t>(sample_bytes));
+        return nullptr;
+    }
     void* pages = mmap(nullptr, sample_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages != MAP_FAILED) sound->ahead = {static_cast<int16_t*>(pages), UnmapSamples{sample_bytes}};
     if (!sound->ahead) {
@@ -442,6 +459,7 @@ struct PrefetchedSound {
     bool done = false;
     int64_t size = -1;  // -1: the file could not be read
     std::string bytes;
+    detail::MediaClaim bytes_claim;
     Sound sound;
     std::string why;
 
@@ -496,13 +514,15 @@ void PrefetchSounds(const std::vector<std::string>& paths) {
                 int64_t size = -1;
                 Sound sound;
                 std::string why;
-                if (!detail::DecodersStopping() && detail::ReadWholeFile(file, bytes)) {
+                detail::MediaClaim claim;  // for the bytes kept to compare with the file
+                if (!detail::DecodersStopping() && detail::ReadWholeFile(file, bytes, &claim)) {
                     size = static_cast<int64_t>(bytes.size());
                     sound = Decode(path, size, bytes, why);
                 }
                 std::lock_guard<std::mutex> lock(job->mutex);
                 job->size = size;
                 job->bytes = std::move(bytes);
+                job->bytes_claim = std::move(claim);
                 job->sound = std::move(sound);
                 job->why = std::move(why);
                 job->done = true;
@@ -529,7 +549,13 @@ Sound LoadSound(const std::string& path, int flags) {
         if (early && early->size == size && detail::StreamGives(stream, early->bytes)) {
             sound = early->sound;
             why = early->why;
-        } else {
+        }
+        if (early) {
+            // The bytes go with this call, not whenever the worker lets go of the job.
+            std::string().swap(early->bytes);
+            early->bytes_claim.Release();
+        }
+        if (!sound && why.empty()) {
             if (early) SeekStream(stream, 0);
             std::string bytes;
             if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), why);

@@ -31,12 +31,25 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
     bool ok = false;
     if (!detail::TakePrefetchedPicture(path, stream, png, ok, error, cells, frames)) {
         std::string bytes, why;
+        detail::MediaClaim claim;  // for the file's bytes, while they decode
+        const int64_t size = StreamSize(stream);
+        const bool fits = size > detail::kMostMediaFileBytes || claim.Add(size) ||
+                          (detail::DropPrefetchedPictures(), claim.Add(size));
+        if (!fits) {
+            CloseFile(stream);
+            detail::ReportFileProblem(call + ": cannot read \"" + path + "\": the file " + detail::OverMediaBudget(size));
+            return nullptr;
+        }
         if (!detail::ReadWholeStream(stream, bytes, why)) {
             CloseFile(stream);
             detail::ReportFileProblem(call + ": cannot read \"" + path + "\": the file " + why);
             return nullptr;
         }
         ok = detail::DecodeBytes(bytes, png, error);
+        if (!ok && png.over_budget) {
+            detail::DropPrefetchedPictures();
+            ok = detail::DecodeBytes(bytes, png, error);
+        }
     }
     CloseFile(stream);
     if (!ok) {
@@ -148,7 +161,14 @@ Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, in
                                    std::to_string(static_cast<int64_t>(first) + count) + " asked for");
         return nullptr;
     }
-    if (frames.size() != static_cast<std::size_t>(count)) frames = detail::CutCells(*sheet, cells);
+    if (frames.size() != static_cast<std::size_t>(count)) {
+        std::string error;
+        frames = detail::CutCells(*sheet, cells, &error);
+        if (frames.empty()) {
+            detail::ReportFileProblem("LoadAnimImage: \"" + path + "\": its " + std::to_string(count) + " cells " + error);
+            return nullptr;
+        }
+    }
     return MakeImage(std::move(frames), cellw, cellh, flags, path);
 }
 

@@ -20,8 +20,9 @@ struct Prefetched {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
-    bool read = false;  // the file could be read whole
+    bool read = false;  // the file could be read whole, and decoded unless it is damaged
     std::string bytes;
+    detail::MediaClaim bytes_claim;
     detail::DecodedPng png;
     bool ok = false;
     std::string error;
@@ -59,11 +60,15 @@ void Prefetch(const std::string& path, const detail::Cells& cells) {
         Table()[path] = job;
     }
     detail::RunOnDecoder([job, file, cells] {
+        // What finds no room in the media budget now is left for the load,
+        // which is refused or not by what is held then.
         std::string bytes;
-        const bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes);
+        detail::MediaClaim claim;
+        bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes, &claim);
         detail::DecodedPng png;
         std::string error;
         const bool ok = read && detail::DecodeBytes(bytes, png, error);
+        if (png.over_budget) read = false;
         // What the blitter draws by (the spans of the picture, or of each
         // frame of an animation), worked out here rather than by the load
         // or on the first frame that shows it.
@@ -77,6 +82,7 @@ void Prefetch(const std::string& path, const detail::Cells& cells) {
         std::lock_guard<std::mutex> lock(job->mutex);
         job->read = read;
         job->bytes = std::move(bytes);
+        job->bytes_claim = std::move(claim);
         job->png = std::move(png);
         job->ok = ok;
         job->error = std::move(error);
@@ -100,6 +106,15 @@ void PrefetchAnimImage(const std::string& path, int cellw, int cellh, int first,
 
 namespace detail {
 
+void DropPrefetchedPictures() {
+    std::map<std::string, std::shared_ptr<Prefetched>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(table_mutex);
+        dropped.swap(Table());
+    }
+    for (auto& [path, job] : dropped) job->wait();
+}
+
 bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error) {
     return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }
@@ -115,8 +130,10 @@ bool TakePrefetchedPicture(const std::string& path, const Stream& stream, Decode
         Table().erase(it);
     }
     job->wait();
-    if (!job->read || static_cast<int64_t>(job->bytes.size()) != StreamSize(stream) ||
-        !StreamGives(stream, job->bytes)) {
+    // The bytes go with this call, not whenever the worker lets go of the job.
+    const detail::MediaClaim bytes_claim = std::move(job->bytes_claim);
+    const std::string bytes = std::move(job->bytes);
+    if (!job->read || static_cast<int64_t>(bytes.size()) != StreamSize(stream) || !StreamGives(stream, bytes)) {
         SeekStream(stream, 0);
         return false;
     }

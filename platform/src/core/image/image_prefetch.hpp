@@ -19,6 +19,11 @@ namespace plat::detail {
 bool TakePrefetchedPicture(const std::string& path, const Stream& stream, DecodedPng& out, bool& ok,
                            std::string& error, const Cells& cells = {}, std::vector<Pixmap>* frames = nullptr);
 
+// Waits for the pictures decoding ahead and drops those not yet taken,
+// giving back their share of the media budget: a load that finds no room
+// is then refused only for what the program holds.
+void DropPrefetchedPictures();
+
 // The decode of the whole file's bytes, here and now, as DecodePng.
 bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error);
 

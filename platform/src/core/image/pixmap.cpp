@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "core/draw/held_draws.hpp"
 #include "core/shared/image_data.hpp"
@@ -35,14 +36,21 @@ bool HoldsCells(const PixmapData& sheet, const Cells& cells) {
     return static_cast<int64_t>(cells.first) + cells.count <= held;
 }
 
-std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells) {
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error) {
     const int across = sheet.width / cells.width;
     std::vector<Pixmap> frames;
+    const int64_t bytes = int64_t{cells.width} * cells.height * cells.count * 4;
+    MediaClaim claim;
+    if (!claim.Add(bytes)) {
+        if (error) *error = OverMediaBudget(bytes);
+        return frames;
+    }
     frames.reserve(static_cast<std::size_t>(cells.count));
     for (int k = 0; k < cells.count; ++k) {
         const int cell = cells.first + k;
         const int cx = (cell % across) * cells.width, cy = (cell / across) * cells.height;
         Pixmap frame = NewPixmap(cells.width, cells.height);
+        frame->claim = claim.Split(int64_t{cells.width} * cells.height * 4);
         for (int y = 0; y < cells.height; ++y) {
             const uint32_t* src = sheet.row(cy + y) + cx;
             std::copy(src, src + cells.width, frame->row(y));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/shared/media_budget.hpp"
 #include "png_errors.hpp"
 #include "png_io.hpp"
 
@@ -182,6 +183,19 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPng& out, std::string& e
                           static_cast<unsigned>(header.width), static_cast<unsigned>(header.height));
         }
     }
+    // Claimed before even a row is decoded: a picture with no room is
+    // refused at once.
+    MediaClaim claim;
+    if (ok) {
+        const int64_t bytes = int64_t{header.width} * header.height * 4;
+        if (!claim.Add(bytes)) {
+            ok = false;
+            out.over_budget = true;
+            std::snprintf(failure.message, sizeof failure.message, "a %u x %u picture %s",
+                          static_cast<unsigned>(header.width), static_cast<unsigned>(header.height),
+                          OverMediaBudget(bytes).c_str());
+        }
+    }
     if (ok && int64_t{header.width} * header.height * 4 > kMostPixelBytesUnchecked &&
         !HoldsAllRows(data, size, failure)) {
         ok = false;
@@ -216,6 +230,7 @@ bool DecodePng(const uint8_t* data, size_t size, DecodedPng& out, std::string& e
         word = static_cast<uint32_t>(b[3]) << 24 | static_cast<uint32_t>(b[0]) << 16 |
                static_cast<uint32_t>(b[1]) << 8 | b[2];
     }
+    pixmap->claim = std::move(claim);
     out.pixels = std::move(pixmap);
     out.has_alpha = header.has_alpha;
     return true;

@@ -6,17 +6,19 @@
 #include <cstring>
 
 #include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
 
 namespace plat::detail {
 
 // Opened without blocking, so a pipe put where a file should be cannot hold
 // the thread up; only a regular file is then read.
-bool ReadWholeFile(const std::string& file, std::string& bytes) {
+bool ReadWholeFile(const std::string& file, std::string& bytes, MediaClaim* claim) {
     bytes.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMediaFileBytes;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kMostMediaFileBytes &&
+              (!claim || claim->Add(st.st_size));
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t done = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "media_budget.hpp"
 #include "plat/platform.hpp"
 
 namespace plat {
@@ -42,6 +43,8 @@ struct PixmapData {
         std::vector<uint64_t> opaque_bits;
     };
     mutable Summary summary;
+    // The share of the media budget the pixels of a picture from a file hold.
+    detail::MediaClaim claim;
 
     uint32_t* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width; }
     const uint32_t* row(int y) const { return pixels.data() + static_cast<std::size_t>(y) * width; }
@@ -76,8 +79,9 @@ struct Cells {
 };
 // Whether the sheet holds the cells (their sizes already known positive).
 bool HoldsCells(const PixmapData& sheet, const Cells& cells);
-// Copies of the cells the sheet holds, one pixmap each.
-std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells);
+// Copies of the cells the sheet holds, one pixmap each, each holding its
+// share of the media budget; none, with `error` set, when they would pass it.
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error = nullptr);
 }  // namespace detail
 
 }  // namespace plat

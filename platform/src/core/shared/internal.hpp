@@ -49,10 +49,14 @@ constexpr int kMixerRate = 44100;
 // (a sparse file can claim a terabyte it does not hold).
 constexpr int64_t kMostMediaFileBytes = int64_t{64} << 20;
 
+class MediaClaim;
+
 // The whole of a file (a host path) into `bytes`, for the decoding threads;
 // false when it is not a regular file, is larger than kMostMediaFileBytes,
 // or cannot be opened or read to its end.
-bool ReadWholeFile(const std::string& file, std::string& bytes);
+// With `claim`, the file's size is taken from the media budget before any
+// room is made for it (false when it would pass the budget).
+bool ReadWholeFile(const std::string& file, std::string& bytes, MediaClaim* claim = nullptr);
 
 // The rest of a stream opened for reading into `bytes` (what could be read
 // of it); false, saying why as a phrase after the file's name, when the
