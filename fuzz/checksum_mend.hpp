@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
-namespace fuzz_inputs {
+#include "platform/src/core/audio/ogg_pages.hpp"
+#include "platform/src/core/image/png_chunks.hpp"
 
-inline uint32_t ReadBigEndian32(const uint8_t* p) {
-    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
-}
+namespace fuzz_inputs {
 
 // The CRC-32 of PNG chunks (reflected, polynomial 0xEDB88320).
 inline uint32_t PngCrc(const uint8_t* bytes, size_t size) {
@@ -33,15 +32,14 @@ inline uint32_t PngCrc(const uint8_t* bytes, size_t size) {
 // Every chunk after the 8-byte signature gets the CRC of its type and data;
 // the walk stops at the first chunk that does not fit in the file.
 inline void MendPngChecksums(uint8_t* data, size_t size) {
-    size_t pos = 8;
-    while (pos + 12 <= size) {
-        const uint64_t length = ReadBigEndian32(data + pos);
-        if (length > size - pos - 12) return;
-        const size_t end = pos + 8 + static_cast<size_t>(length);
-        const uint32_t crc = PngCrc(data + pos + 4, static_cast<size_t>(4 + length));
-        for (int i = 0; i < 4; ++i) data[end + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (24 - 8 * i));
-        pos = end + 4;
-    }
+    plat::detail::WalkPngChunks(data, size, [&](const plat::detail::PngChunk& chunk) {
+        if (!chunk.whole()) return false;
+        uint8_t* head = data + (chunk.head - data);
+        const size_t length = static_cast<size_t>(chunk.length);
+        const uint32_t crc = PngCrc(head + 4, 4 + length);
+        for (size_t i = 0; i < 4; ++i) head[8 + length + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+        return true;
+    });
 }
 
 // The Ogg page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected,
@@ -67,18 +65,12 @@ inline uint32_t OggPageCrc(const uint8_t* page, size_t size) {
 // Every page that starts with its capture pattern and ends inside the file
 // gets its checksum; the walk stops at anything else.
 inline void MendOggChecksums(uint8_t* data, size_t size) {
-    size_t pos = 0;
-    while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
-        const size_t segments = data[pos + 26];
-        if (pos + 27 + segments > size) return;
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) body += data[pos + 27 + i];
-        const size_t length = 27 + segments + body;
-        if (pos + length > size) return;
-        const uint32_t crc = OggPageCrc(data + pos, length);
-        for (int i = 0; i < 4; ++i) data[pos + 22 + static_cast<size_t>(i)] = static_cast<uint8_t>(crc >> (8 * i));
-        pos += length;
-    }
+    plat::detail::WalkOggPages(data, size, [&](const plat::detail::OggPage& page) {
+        uint8_t* head = data + (page.head - data);
+        const uint32_t crc = OggPageCrc(head, page.length);
+        for (size_t i = 0; i < 4; ++i) head[22 + i] = static_cast<uint8_t>(crc >> (8 * i));
+        return true;
+    });
 }
 
 }  // namespace fuzz_inputs

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "art.hpp"
+#include "kit/random.hpp"
 
 namespace art {
 
@@ -18,17 +19,9 @@ namespace {
 
 constexpr int W = 640, H = 480;
 
-// Small deterministic generator for placing details.
-struct Rng {
-    uint32_t s;
-    explicit Rng(uint32_t seed) : s(seed * 2654435761u + 12345u) {}
-    double next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return (s & 0xFFFFFF) / double(0x1000000);
-    }
-    double range(double a, double b) { return a + (b - a) * next(); }
+// The generator for placing details, seeded per layer.
+struct Rng : Xorshift32 {
+    explicit Rng(uint32_t seed) : Xorshift32(seed * 2654435761u + 12345u) {}
 };
 
 // A horizon line that repeats every 640 pixels.

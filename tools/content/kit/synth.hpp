@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "kit/random.hpp"
+
 namespace kit {
 
 constexpr int kRate = 44100;
@@ -14,16 +16,11 @@ enum class Wave { Sine, Square, Saw, Triangle, Noise, Hiss };
 // Repeatable white noise.
 class Noise {
 public:
-    explicit Noise(uint32_t seed = 1) : s_(seed ? seed : 1) {}
-    float next() {
-        s_ ^= s_ << 13;
-        s_ ^= s_ >> 17;
-        s_ ^= s_ << 5;
-        return float(int32_t(s_)) / 2147483648.0f;
-    }
+    explicit Noise(uint32_t seed = 1) : words_(seed ? seed : 1) {}
+    float next() { return float(int32_t(words_.next_word())) / 2147483648.0f; }
 
 private:
-    uint32_t s_;
+    Xorshift32 words_;
 };
 
 // One oscillator; `step` advances it by one sample at frequency f.

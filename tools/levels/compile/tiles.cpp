@@ -8,6 +8,7 @@
 
 #include "art.hpp"
 #include "kit/canvas.hpp"
+#include "kit/random.hpp"
 
 namespace levels {
 
@@ -90,17 +91,9 @@ const Look& LookOf(Theme t) {
     return meadow;
 }
 
-// Small deterministic generator for texture details.
-struct Rng {
-    uint32_t s;
-    explicit Rng(uint32_t seed) : s(seed * 2654435761u + 0x9e3779b9u) { next(); }
-    double next() {
-        s ^= s << 13;
-        s ^= s >> 17;
-        s ^= s << 5;
-        return (s & 0xFFFFFF) / double(0x1000000);
-    }
-    double range(double a, double b) { return a + (b - a) * next(); }
+// The generator for texture details, seeded per tile.
+struct Rng : kit::Xorshift32 {
+    explicit Rng(uint32_t seed) : Xorshift32(seed * 2654435761u + 0x9e3779b9u) { next_word(); }
 };
 
 // A sum of waves that repeat every tile (whole numbers of cycles across it),

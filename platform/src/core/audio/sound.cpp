@@ -3,17 +3,18 @@
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <mutex>
 
+#include "core/shared/decoder_threads.hpp"
 #include "core/shared/file_problems.hpp"
 #include "core/shared/internal.hpp"
 #include "core/shared/media_budget.hpp"
+#include "core/shared/prefetch.hpp"
 #include "mixer.hpp"
+#include "ogg_pages.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
@@ -21,6 +22,9 @@
 
 namespace plat {
 namespace {
+
+using detail::OggPage;
+using detail::OggWalkEnd;
 
 struct AudioState {
     detail::CoreMixer mixer;
@@ -132,25 +136,13 @@ long TellCallback(void* source) { return static_cast<long>(static_cast<MemoryFil
 // only shorter, so truncation is found by walking the page headers.
 // Anything that is not a page stops the walk without a verdict.
 bool EndsTruncated(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const int64_t size = static_cast<int64_t>(bytes.size());
-    int64_t pos = 0;
     bool last_closes = false;
-    while (pos < size) {
-        const int64_t got = std::min<int64_t>(27, size - pos);
-        const unsigned char* h = data + pos;
-        // A cut can fall inside the capture pattern itself.
-        if (std::memcmp(h, "OggS", static_cast<size_t>(std::min<int64_t>(got, 4))) != 0) return false;
-        if (got < 27) return true;
-        const int segments = h[26];
-        if (size - pos - 27 < segments) return true;
-        int64_t body = 0;
-        for (int i = 0; i < segments; ++i) body += h[27 + i];
-        last_closes = (h[5] & 0x04) != 0;
-        pos += 27 + segments + body;
-        if (pos > size) return true;
-    }
-    return !last_closes;
+    const OggWalkEnd end = detail::WalkOggPages(bytes, [&](const OggPage& page) {
+        last_closes = page.closes_stream();
+        return true;
+    });
+    if (end == OggWalkEnd::kCut) return true;
+    return end == OggWalkEnd::kAtEnd && !last_closes;
 }
 
 // The most frames the file's packets can decode to, whatever its last page
@@ -158,20 +150,11 @@ bool EndsTruncated(const std::string& bytes) {
 // than 8192 samples. Packets are counted from the lacing values of every
 // whole page.
 int64_t MostFramesHeld(const std::string& bytes) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    const size_t size = bytes.size();
     int64_t packets = 0;
-    size_t pos = 0;
-    while (pos + 27 <= size && std::memcmp(data + pos, "OggS", 4) == 0) {
-        const size_t segments = data[pos + 26];
-        if (pos + 27 + segments > size) break;
-        size_t body = 0;
-        for (size_t i = 0; i < segments; ++i) {
-            body += data[pos + 27 + i];
-            if (data[pos + 27 + i] < 255) ++packets;
-        }
-        pos += 27 + segments + body;
-    }
+    detail::WalkOggPages(bytes, [&](const OggPage& page) {
+        packets += page.packets_ended();
+        return true;
+    });
     return packets * (8192 / 2);
 }
 
@@ -182,30 +165,14 @@ int64_t MostFramesHeld(const std::string& bytes) {
 constexpr int kMostStreams = 16;
 
 // Whether the file begins more than kMostStreams logical streams. Pages are
-// found as vorbisfile finds them (libogg's sync, checksums checked), so a
-// page it would take is never missed here; the count stops at the limit.
+// found as vorbisfile finds them, so a page it would take is never missed
+// here; the count stops past the limit.
 bool BeginsTooManyStreams(const std::string& bytes) {
-    ogg_sync_state sync;
-    ogg_sync_init(&sync);
     int begun = 0;
-    size_t fed = 0;
-    while (begun <= kMostStreams) {
-        ogg_page page;
-        const int got = ogg_sync_pageout(&sync, &page);
-        if (got > 0) {
-            if (ogg_page_bos(&page)) ++begun;
-            continue;
-        }
-        if (got < 0) continue;  // bytes skipped to the next page
-        if (fed == bytes.size()) break;
-        const size_t n = std::min<size_t>(bytes.size() - fed, 1 << 16);
-        char* buffer = ogg_sync_buffer(&sync, static_cast<long>(n));
-        if (!buffer) break;
-        std::memcpy(buffer, bytes.data() + fed, n);
-        ogg_sync_wrote(&sync, static_cast<long>(n));
-        fed += n;
-    }
-    ogg_sync_clear(&sync);
+    detail::WalkOggPagesAsDecoded(bytes, [&](const OggPage& page) {
+        if (page.begins_stream()) ++begun;
+        return begun <= kMostStreams;
+    });
     return begun > kMostStreams;
 }
 
@@ -352,6 +319,7 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
 // anything else is decoded here and now. On failure returns null with `why`
 // set.
 Sound Decode(const std::string& path, int64_t size, std::string bytes, std::string& why) {
+    detail::Decoding(path);
     if (size == 0) {
         why = "is empty";
         return nullptr;
@@ -451,46 +419,16 @@ Channel NewChannel(const Sound& sound) {
 
 // ---- opening ahead ----------------------------------------------------------
 
-// A sound file opened (and, when short, decoded) on a worker thread for the
-// LoadSound that follows; taken only when the file's bytes are the same.
+// A sound file opened (and, when short, decoded) ahead.
 struct PrefetchedSound {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    int64_t size = -1;  // -1: the file could not be read
-    std::string bytes;
-    detail::MediaClaim bytes_claim;
     Sound sound;
     std::string why;
-
-    void wait() {
-        detail::WakeDecoders();
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&] { return done; });
-    }
 };
 
-std::mutex prefetch_mutex;
-std::map<std::string, std::shared_ptr<PrefetchedSound>>& Prefetches() {
-    static std::map<std::string, std::shared_ptr<PrefetchedSound>> table;
+detail::Prefetches<PrefetchedSound>& Prefetches() {
+    static auto& table = *new detail::Prefetches<PrefetchedSound>;
     return table;
 }
-
-void ResetPrefetches() {
-    std::lock_guard<std::mutex> lock(prefetch_mutex);
-    Prefetches().clear();
-}
-detail::ResetHook prefetch_reset_hook(ResetPrefetches);
-
-std::shared_ptr<PrefetchedSound> TakePrefetched(const std::string& path) {
-    std::lock_guard<std::mutex> lock(prefetch_mutex);
-    auto it = Prefetches().find(path);
-    if (it == Prefetches().end()) return nullptr;
-    std::shared_ptr<PrefetchedSound> job = std::move(it->second);
-    Prefetches().erase(it);
-    return job;
-}
-
 
 }  // namespace
 
@@ -501,34 +439,11 @@ void detail::SetDecodeProgressHook(std::function<void(const std::string& path, i
 
 void PrefetchSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        const std::string file = ResolvePath(path);
-        if (file.empty()) continue;
-        auto job = std::make_shared<PrefetchedSound>();
-        {
-            std::lock_guard<std::mutex> lock(prefetch_mutex);
-            Prefetches()[path] = job;
-        }
-        detail::RunOnDecoder(
-            [job, file, path] {
-                std::string bytes;
-                int64_t size = -1;
-                Sound sound;
-                std::string why;
-                detail::MediaClaim claim;  // for the bytes kept to compare with the file
-                if (!detail::DecodersStopping() && detail::ReadWholeFile(file, bytes, &claim)) {
-                    size = static_cast<int64_t>(bytes.size());
-                    sound = Decode(path, size, bytes, why);
-                }
-                std::lock_guard<std::mutex> lock(job->mutex);
-                job->size = size;
-                job->bytes = std::move(bytes);
-                job->bytes_claim = std::move(claim);
-                job->sound = std::move(sound);
-                job->why = std::move(why);
-                job->done = true;
-                job->finished.notify_all();
-            },
-            true);
+        Prefetches().start(path, [path](const std::string& bytes) {
+            PrefetchedSound p;
+            p.sound = Decode(path, static_cast<int64_t>(bytes.size()), bytes, p.why);
+            return p;
+        });
     }
 }
 
@@ -544,25 +459,16 @@ Sound LoadSound(const std::string& path, int flags) {
     Sound sound;
     if (Stream stream = ReadFile(path)) {
         const int64_t size = StreamSize(stream);
-        std::shared_ptr<PrefetchedSound> early = TakePrefetched(path);
-        if (early) early->wait();
-        if (early && early->size == size && detail::StreamGives(stream, early->bytes)) {
+        if (const std::shared_ptr<PrefetchedSound> early = Prefetches().take(path, stream)) {
             sound = early->sound;
             why = early->why;
-        }
-        if (early) {
-            // The bytes go with this call, not whenever the worker lets go of the job.
-            std::string().swap(early->bytes);
-            early->bytes_claim.Release();
-        }
-        if (!sound && why.empty()) {
-            if (early) SeekStream(stream, 0);
+        } else {
             std::string bytes;
             if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), why);
         }
         CloseFile(stream);
     } else {
-        TakePrefetched(path);
+        Prefetches().drop(path);
         why = "cannot be opened";
     }
     if (sound) {

@@ -1,5 +1,7 @@
 #include "sound_decode.hpp"
 
+#include "core/shared/decoder_threads.hpp"
+
 namespace plat::detail {
 
 int64_t SoundDecode::ready() const { return ready_.load(std::memory_order_acquire); }

@@ -52,20 +52,4 @@ private:
 // holding that decode back. Null removes it.
 void SetDecodeProgressHook(std::function<void(const std::string& path, int64_t frames)> hook);
 
-// True once the program is on its way out: running decodes stop early.
-bool DecodersStopping();
-
-// Runs a job on one of the decoding threads (one per core, started on first
-// use), in the order given. Urgent jobs (the game will wait for them soon)
-// have threads of their own at normal priority; the rest run at a lower one.
-// Every job runs exactly once: once the program is stopping (or when no
-// thread can start) it runs at once on the caller, and should see
-// DecodersStopping() and end early. A fork waits for the jobs under way;
-// the child runs those queued on its own threads.
-void RunOnDecoder(std::function<void()> job, bool urgent = false);
-
-// Called before waiting for a job's result: a child of fork makes its own
-// threads at its first use, and they take the jobs queued at the fork.
-void WakeDecoders();
-
 }  // namespace plat::detail

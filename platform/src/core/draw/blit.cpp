@@ -4,7 +4,6 @@
 
 #include "bit_rows.hpp"
 #include "core/shared/internal.hpp"
-#include "held_draws.hpp"
 #include "plat/blitter_paths.hpp"
 
 #include <algorithm>
@@ -711,10 +710,3 @@ void Clear(const Target& target, uint32_t argb) {
 }
 
 }  // namespace plat::detail
-
-namespace plat {
-void UsePlainBlitter(bool plain) {
-    detail::DrawHeld();  // drawn the way they were asked for
-    detail::UsePlainBlitter(plain);
-}
-}  // namespace plat

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/shared/internal.hpp"
+#include "core/shared/prefetch.hpp"
 #include "display_internal.hpp"
 #include "draw_state.hpp"
 #include "draw_workers.hpp"
@@ -178,6 +179,7 @@ void Flip(int sync) {
     }
     backend.after_present();
     detail::PumpAtFrame();
+    detail::PrefetchFramePresented();
 }
 
 }  // namespace plat

@@ -3,7 +3,6 @@
 #include "draw_workers.hpp"
 
 #include <pthread.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +16,8 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+
+#include "core/shared/cores.hpp"
 
 namespace plat::detail {
 namespace {
@@ -203,14 +204,7 @@ void StartDrawWorkers() {
 }
 
 int DrawWorkerCount() {
-    static const int count = [] {
-        // The cores this process may run on, which can be fewer than the
-        // machine has.
-        cpu_set_t set;
-        int cores = static_cast<int>(std::thread::hardware_concurrency());
-        if (sched_getaffinity(0, sizeof set, &set) == 0) cores = CPU_COUNT(&set);
-        return std::clamp(cores, 1, kMostBands);
-    }();
+    static const int count = ThreadsForCores(kMostBands);
     return count;
 }
 

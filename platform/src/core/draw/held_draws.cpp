@@ -265,4 +265,9 @@ void DrawHeld() {
 
 namespace plat {
 void UseDrawBands(int bands) { detail::UseDrawBands(bands); }
+
+void UsePlainBlitter(bool plain) {
+    detail::DrawHeld();  // drawn the way they were asked for
+    detail::UsePlainBlitter(plain);
+}
 }  // namespace plat

@@ -23,6 +23,7 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
                    std::vector<Pixmap>* frames = nullptr) {
     Stream stream = ReadFile(path);
     if (!stream) {
+        detail::DropPrefetchedPicture(path);
         detail::ReportFileProblem(call + ": cannot open \"" + path + "\"");
         return nullptr;
     }
@@ -45,10 +46,10 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
             detail::ReportFileProblem(call + ": cannot read \"" + path + "\": the file " + why);
             return nullptr;
         }
-        ok = detail::DecodeBytes(bytes, png, error);
+        ok = detail::DecodeBytes(path, bytes, png, error);
         if (!ok && png.over_budget) {
             detail::DropPrefetchedPictures();
-            ok = detail::DecodeBytes(bytes, png, error);
+            ok = detail::DecodeBytes(path, bytes, png, error);
         }
     }
     CloseFile(stream);

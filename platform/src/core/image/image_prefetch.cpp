@@ -1,95 +1,45 @@
 #include "image_prefetch.hpp"
 
-#include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <map>
 #include <memory>
-#include <mutex>
+#include <optional>
 
-#include "core/audio/sound_decode.hpp"
 #include "core/shared/image_data.hpp"
-#include "core/shared/internal.hpp"
-#include "plat/platform.hpp"
+#include "core/shared/prefetch.hpp"
 
 namespace plat {
 namespace {
 
-// One file decoded on a worker thread.
-struct Prefetched {
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    bool read = false;  // the file could be read whole, and decoded unless it is damaged
-    std::string bytes;
-    detail::MediaClaim bytes_claim;
+// One picture file decoded ahead.
+struct PrefetchedPicture {
     detail::DecodedPng png;
     bool ok = false;
     std::string error;
     detail::Cells cells;         // asked for by a prefetch of an animation
     std::vector<Pixmap> frames;  // those cells, when the picture holds them
-
-    void wait() {
-        detail::WakeDecoders();
-        std::unique_lock<std::mutex> lock(mutex);
-        finished.wait(lock, [&] { return done; });
-    }
 };
 
-
-// By the path as the program names it; cleared when a backend is installed.
-std::mutex table_mutex;
-std::map<std::string, std::shared_ptr<Prefetched>>& Table() {
-    static std::map<std::string, std::shared_ptr<Prefetched>> table;
+detail::Prefetches<PrefetchedPicture>& Table() {
+    static auto& table = *new detail::Prefetches<PrefetchedPicture>;
     return table;
 }
 
-void Reset() {
-    std::lock_guard<std::mutex> lock(table_mutex);
-    Table().clear();
-}
-const detail::ResetHook reset_hook(Reset);
-
 void Prefetch(const std::string& path, const detail::Cells& cells) {
-    const std::string file = ResolvePath(path);
-    if (file.empty()) return;
-    auto job = std::make_shared<Prefetched>();
-    job->cells = cells;
-    {
-        std::lock_guard<std::mutex> lock(table_mutex);
-        Table()[path] = job;
-    }
-    detail::RunOnDecoder([job, file, cells] {
-        // What finds no room in the media budget now is left for the load,
-        // which is refused or not by what is held then.
-        std::string bytes;
-        detail::MediaClaim claim;
-        bool read = !detail::DecodersStopping() && detail::ReadWholeFile(file, bytes, &claim);
-        detail::DecodedPng png;
-        std::string error;
-        const bool ok = read && detail::DecodeBytes(bytes, png, error);
-        if (png.over_budget) read = false;
+    Table().start(path, [path, cells](const std::string& bytes) -> std::optional<PrefetchedPicture> {
+        PrefetchedPicture p;
+        p.cells = cells;
+        p.ok = detail::DecodeBytes(path, bytes, p.png, p.error);
+        if (p.png.over_budget) return std::nullopt;  // left for the load
         // What the blitter draws by (the spans of the picture, or of each
         // frame of an animation), worked out here rather than by the load
         // or on the first frame that shows it.
-        std::vector<Pixmap> frames;
-        if (ok && cells.count > 0) {
-            if (detail::HoldsCells(*png.pixels, cells)) frames = detail::CutCells(*png.pixels, cells);
-            for (const Pixmap& frame : frames) detail::Summarise(*frame);
-        } else if (ok) {
-            detail::Summarise(*png.pixels);
+        if (p.ok && cells.count > 0) {
+            if (detail::HoldsCells(*p.png.pixels, cells)) p.frames = detail::CutCells(*p.png.pixels, cells);
+            for (const Pixmap& frame : p.frames) detail::Summarise(*frame);
+        } else if (p.ok) {
+            detail::Summarise(*p.png.pixels);
         }
-        std::lock_guard<std::mutex> lock(job->mutex);
-        job->read = read;
-        job->bytes = std::move(bytes);
-        job->bytes_claim = std::move(claim);
-        job->png = std::move(png);
-        job->ok = ok;
-        job->error = std::move(error);
-        job->frames = std::move(frames);
-        job->done = true;
-        job->finished.notify_all();
-    }, true);
+        return p;
+    });
 }
 
 }  // namespace
@@ -106,43 +56,25 @@ void PrefetchAnimImage(const std::string& path, int cellw, int cellh, int first,
 
 namespace detail {
 
-void DropPrefetchedPictures() {
-    std::map<std::string, std::shared_ptr<Prefetched>> dropped;
-    {
-        std::lock_guard<std::mutex> lock(table_mutex);
-        dropped.swap(Table());
-    }
-    for (auto& [path, job] : dropped) job->wait();
-}
-
-bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error) {
+bool DecodeBytes(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error) {
+    Decoding(path);
     return DecodePng(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error);
 }
 
 bool TakePrefetchedPicture(const std::string& path, const Stream& stream, DecodedPng& out, bool& ok,
                            std::string& error, const Cells& cells, std::vector<Pixmap>* frames) {
-    std::shared_ptr<Prefetched> job;
-    {
-        std::lock_guard<std::mutex> lock(table_mutex);
-        auto it = Table().find(path);
-        if (it == Table().end()) return false;
-        job = std::move(it->second);
-        Table().erase(it);
-    }
-    job->wait();
-    // The bytes go with this call, not whenever the worker lets go of the job.
-    const detail::MediaClaim bytes_claim = std::move(job->bytes_claim);
-    const std::string bytes = std::move(job->bytes);
-    if (!job->read || static_cast<int64_t>(bytes.size()) != StreamSize(stream) || !StreamGives(stream, bytes)) {
-        SeekStream(stream, 0);
-        return false;
-    }
-    out = std::move(job->png);
-    ok = job->ok;
-    error = std::move(job->error);
-    if (frames && job->cells == cells) *frames = std::move(job->frames);
+    const std::shared_ptr<PrefetchedPicture> p = Table().take(path, stream);
+    if (!p) return false;
+    out = std::move(p->png);
+    ok = p->ok;
+    error = std::move(p->error);
+    if (frames && p->cells == cells) *frames = std::move(p->frames);
     return true;
 }
+
+void DropPrefetchedPicture(const std::string& path) { Table().drop(path); }
+
+void DropPrefetchedPictures() { Table().drop_all(); }
 
 }  // namespace detail
 }  // namespace plat

@@ -1,6 +1,5 @@
-// Picture files decoded ahead on the decoding threads, for the loads that
-// follow. A load takes a prefetched result only when the file's bytes are
-// the very bytes that were decoded.
+// Picture files decoded ahead (see prefetch.hpp), for the loads that
+// follow.
 #pragma once
 
 #include <string>
@@ -19,12 +18,15 @@ namespace plat::detail {
 bool TakePrefetchedPicture(const std::string& path, const Stream& stream, DecodedPng& out, bool& ok,
                            std::string& error, const Cells& cells = {}, std::vector<Pixmap>* frames = nullptr);
 
+// Forgets any prefetch of `path`: its file could not be opened.
+void DropPrefetchedPicture(const std::string& path);
+
 // Waits for the pictures decoding ahead and drops those not yet taken,
 // giving back their share of the media budget: a load that finds no room
 // is then refused only for what the program holds.
 void DropPrefetchedPictures();
 
 // The decode of the whole file's bytes, here and now, as DecodePng.
-bool DecodeBytes(const std::string& bytes, DecodedPng& out, std::string& error);
+bool DecodeBytes(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error);
 
 }  // namespace plat::detail

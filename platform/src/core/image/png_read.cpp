@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/shared/media_budget.hpp"
+#include "png_chunks.hpp"
 #include "png_errors.hpp"
 #include "png_io.hpp"
 
@@ -99,21 +100,18 @@ constexpr int64_t kMostChunkBytes = int64_t{8} << 20;
 // few dozen bytes could have it make room for two gigabytes. False, saying
 // why, when one claims more than the file holds.
 bool ChunksFitTheFile(const uint8_t* data, size_t size, PngFailure& failure) {
-    size_t pos = 8;
-    while (pos + 8 <= size) {
-        const uint64_t length = uint64_t{data[pos]} << 24 | uint64_t{data[pos + 1]} << 16 |
-                                uint64_t{data[pos + 2]} << 8 | data[pos + 3];
-        const uint64_t left = size - pos - 8;
-        if (length + 4 > left) {
+    bool fit = true;
+    WalkPngChunks(data, size, [&](const PngChunk& chunk) {
+        if (!chunk.whole()) {
             std::snprintf(failure.message, sizeof failure.message,
                           "a chunk claims %llu bytes, more than the %llu left in the file",
-                          static_cast<unsigned long long>(length), static_cast<unsigned long long>(left));
-            return false;
+                          static_cast<unsigned long long>(chunk.length),
+                          static_cast<unsigned long long>(chunk.room));
+            fit = false;
         }
-        if (std::memcmp(data + pos + 4, "IEND", 4) == 0) return true;
-        pos += 12 + static_cast<size_t>(length);
-    }
-    return true;  // a cut inside a chunk head is libpng's to report
+        return !chunk.is("IEND");
+    });
+    return fit;  // a cut inside a chunk head is libpng's to report
 }
 
 // A libpng reader over the bytes with our limits; null when libpng fails.

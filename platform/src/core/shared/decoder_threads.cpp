@@ -3,6 +3,8 @@
 // the program exits, so neither set is ever freed. At exit both stop and
 // are joined before the statics their jobs use go away; a child of fork has
 // none of the parent's threads and starts its own.
+#include "decoder_threads.hpp"
+
 #include <pthread.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -18,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "sound_decode.hpp"
+#include "cores.hpp"
 
 namespace plat::detail {
 namespace {
@@ -92,7 +94,7 @@ private:
     // starts the next before it takes work, so the caller (the game's
     // thread, at start-up) pays for one thread, not one per core.
     void Start() {
-        const unsigned n = std::max(1u, std::thread::hardware_concurrency());
+        const auto n = static_cast<unsigned>(ThreadsForCores(kMostDecoders));
         ++starting_;
         try {
             threads_.emplace_back([this, n] { Work(1, n); });
