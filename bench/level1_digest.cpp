@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
+#include "game/actor.hpp"
 #include "game/game.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
-#include "game/actor.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
 #include "plat/input_events.hpp"

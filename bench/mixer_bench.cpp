@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 
 namespace {
 

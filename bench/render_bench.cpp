@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "core/image_data.hpp"
+#include "core/shared/image_data.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
-#include "plat/capture.hpp"
 #include "plat/blitter_paths.hpp"
+#include "plat/capture.hpp"
 #include "plat/headless.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/src/core/ogg_pages.hpp"
-#include "platform/src/core/png_chunks.hpp"
+#include "platform/src/core/audio/ogg_pages.hpp"
+#include "platform/src/core/image/png_chunks.hpp"
 
 namespace fuzz_inputs {
 

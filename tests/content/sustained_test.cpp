@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content_set.hpp"
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"

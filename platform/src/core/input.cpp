@@ -3,7 +3,7 @@
 // Post* calls; every query first lets a busy loop take in new events.
 #include <array>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/input_events.hpp"
 #include "plat/platform.hpp"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/platform.hpp"
 
 namespace plat {

@@ -2,7 +2,7 @@
 // moments at which input events are taken in.
 #include <algorithm>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/backend.hpp"
 #include "plat/platform.hpp"
 

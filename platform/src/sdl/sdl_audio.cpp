@@ -2,7 +2,7 @@
 // and the mixer is moved on by the clock, so channels still end on time.
 #include <cstdio>
 
-#include "core/internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/mixer.hpp"
 #include "sdl/sdl_backend.hpp"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "audio_probe.hpp"
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 

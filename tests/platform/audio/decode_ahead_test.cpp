@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "audio_probe.hpp"
-#include "core/mixer.hpp"
-#include "core/sound_decode.hpp"
+#include "core/audio/mixer.hpp"
+#include "core/audio/sound_decode.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 #include "plat/platform.hpp"
 #include "support/device_backend.hpp"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 
 namespace {
 

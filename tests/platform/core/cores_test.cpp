@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/cores.hpp"
-#include "core/decoder_threads.hpp"
+#include "core/shared/cores.hpp"
+#include "core/shared/decoder_threads.hpp"
 #include "support/child_process.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/mixer.hpp"
+#include "core/audio/mixer.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/ogg_fixtures.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/media_budget.hpp"
+#include "core/shared/media_budget.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/ogg_fixtures.hpp"

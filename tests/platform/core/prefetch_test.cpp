@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/prefetch.hpp"
+#include "core/shared/prefetch.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/ogg_fixtures.hpp"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "core/bit_rows.hpp"
+#include "core/draw/bit_rows.hpp"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "core/blit.hpp"
-#include "core/image_data.hpp"
+#include "core/draw/blit.hpp"
+#include "core/shared/image_data.hpp"
 #include "plat/blitter_paths.hpp"
 #include "support/seeded_random.hpp"
 

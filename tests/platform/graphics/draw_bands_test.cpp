@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/draw_workers.hpp"
+#include "core/draw/draw_workers.hpp"
 #include "gfx_fixture.hpp"
 #include "plat/blitter_paths.hpp"
 #include "support/child_process.hpp"

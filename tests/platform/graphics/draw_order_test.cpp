@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "core/held_draws.hpp"
+#include "core/draw/held_draws.hpp"
 #include "plat/blitter_paths.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"

@@ -1,6 +1,6 @@
 #include "sound_decode.hpp"
 
-#include "decoder_threads.hpp"
+#include "core/shared/decoder_threads.hpp"
 
 namespace plat::detail {
 

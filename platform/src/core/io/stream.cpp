@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
 

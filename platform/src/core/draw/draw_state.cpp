@@ -3,7 +3,7 @@
 // put it back, so nothing may be clamped or rounded on the way in.
 #include "draw_state.hpp"
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/platform.hpp"
 
 namespace plat {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "internal.hpp"
-#include "media_budget.hpp"
+#include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
 
 namespace plat::detail {
 

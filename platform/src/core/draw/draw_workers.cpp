@@ -17,7 +17,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "cores.hpp"
+#include "core/shared/cores.hpp"
 
 namespace plat::detail {
 namespace {

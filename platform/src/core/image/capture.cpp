@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "png_io.hpp"
 
 namespace plat {

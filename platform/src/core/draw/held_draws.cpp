@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "bit_rows.hpp"
+#include "core/shared/internal.hpp"
 #include "display_internal.hpp"
 #include "draw_workers.hpp"
-#include "internal.hpp"
 #include "plat/blitter_paths.hpp"
 
 namespace plat::detail {

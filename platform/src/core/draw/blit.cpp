@@ -3,7 +3,7 @@
 #include "blit.hpp"
 
 #include "bit_rows.hpp"
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
 #include "plat/blitter_paths.hpp"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "image_data.hpp"
-#include "prefetch.hpp"
+#include "core/shared/image_data.hpp"
+#include "core/shared/prefetch.hpp"
 
 namespace plat {
 namespace {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "internal.hpp"
+#include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
 #include "plat/mixer.hpp"
-#include "media_budget.hpp"
 #include "plat/platform.hpp"
 
 namespace plat {

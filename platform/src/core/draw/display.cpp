@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "core/shared/internal.hpp"
+#include "core/shared/prefetch.hpp"
 #include "display_internal.hpp"
-#include "draw_workers.hpp"
 #include "draw_state.hpp"
+#include "draw_workers.hpp"
 #include "held_draws.hpp"
-#include "internal.hpp"
-#include "prefetch.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"

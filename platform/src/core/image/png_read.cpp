@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "media_budget.hpp"
+#include "core/shared/media_budget.hpp"
 #include "png_chunks.hpp"
 #include "png_errors.hpp"
 #include "png_io.hpp"

@@ -8,17 +8,17 @@
 #include <cstring>
 #include <mutex>
 
-#include "decoder_threads.hpp"
-#include "file_problems.hpp"
-#include "internal.hpp"
-#include "media_budget.hpp"
+#include "core/shared/decoder_threads.hpp"
+#include "core/shared/file_problems.hpp"
+#include "core/shared/internal.hpp"
+#include "core/shared/media_budget.hpp"
+#include "core/shared/prefetch.hpp"
 #include "mixer.hpp"
 #include "ogg_pages.hpp"
-#include "prefetch.hpp"
-#include "sound_decode.hpp"
 #include "plat/backend.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
+#include "sound_decode.hpp"
 
 namespace plat {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "image_data.hpp"
+#include "core/shared/image_data.hpp"
 #include "png_io.hpp"
 
 namespace plat::detail {

@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image_data.hpp"
+#include "core/shared/image_data.hpp"
 
 namespace plat::detail {
 

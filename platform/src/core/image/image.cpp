@@ -1,15 +1,15 @@
 // Loading images from PNG files and pixel images, and drawing them.
 #include <algorithm>
 
-#include "blit.hpp"
-#include "display_internal.hpp"
-#include "held_draws.hpp"
-#include "draw_state.hpp"
-#include "file_problems.hpp"
-#include "image_data.hpp"
-#include "plat/journal.hpp"
+#include "core/draw/blit.hpp"
+#include "core/draw/display_internal.hpp"
+#include "core/draw/draw_state.hpp"
+#include "core/draw/held_draws.hpp"
+#include "core/shared/file_problems.hpp"
+#include "core/shared/image_data.hpp"
+#include "core/shared/internal.hpp"
 #include "image_prefetch.hpp"
-#include "internal.hpp"
+#include "plat/journal.hpp"
 #include "png_io.hpp"
 
 namespace plat {

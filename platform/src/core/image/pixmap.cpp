@@ -4,8 +4,8 @@
 #include <new>
 #include <string>
 
-#include "held_draws.hpp"
-#include "image_data.hpp"
+#include "core/draw/held_draws.hpp"
+#include "core/shared/image_data.hpp"
 
 namespace plat {
 namespace detail {
