@@ -385,7 +385,8 @@ TEST_F(PngLoad, EveryTruncationOfAFileGivesNullWithOneMessage) {
         std::vector<std::string> lines;
         plat::Image img = LoadCapturing([] { return plat::LoadImage("cut.png"); }, lines);
         EXPECT_FALSE(img) << len;
-        EXPECT_EQ(lines.size(), 1u) << len;
+        ASSERT_EQ(lines.size(), 1u) << len;
+        EXPECT_NE(lines[0].find("\"cut.png\""), std::string::npos) << lines[0];
     }
     dir.write("cut.png", good);
     EXPECT_TRUE(plat::LoadImage("cut.png"));
@@ -409,7 +410,8 @@ TEST_F(PngLoad, AnyDamagedByteGivesEitherNullWithAMessageOrAWholePicture) {
                     EXPECT_EQ(Pixels(img).size(), 24u) << at;
                     EXPECT_TRUE(lines.empty()) << at;
                 } else {
-                    EXPECT_EQ(lines.size(), 1u) << at;
+                    ASSERT_EQ(lines.size(), 1u) << at;
+                    EXPECT_NE(lines[0].find("\"bad.png\""), std::string::npos) << lines[0];
                 }
             }
         }
