@@ -9,6 +9,7 @@
 #include "game/failure.hpp"
 #include "game/globals.hpp"
 #include "game/sound.hpp"
+#include "game/state.hpp"
 #include "game/title.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
