@@ -1,10 +1,10 @@
 #include "game/options.hpp"
 
 #include "game/config.hpp"
+#include "game/display.hpp"
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/sound.hpp"
-#include "game/startup.hpp"
 #include "plat/platform.hpp"
 
 namespace game {

@@ -2,13 +2,13 @@
 
 #include "game/config.hpp"
 #include "game/ending.hpp"
+#include "game/failure.hpp"
 #include "game/gameover.hpp"
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/levelselect.hpp"
 #include "game/options.hpp"
 #include "game/sound.hpp"
-#include "game/startup.hpp"
 #include "plat/platform.hpp"
 
 #include "game/level_load.hpp"
