@@ -528,6 +528,27 @@ TEST(MixLimiter, TheGainFallsAheadOfAPeakHoldsThroughItAndComesBackToUnity) {
     }
 }
 
+// Cut off while turned down (a pile-up that ends abruptly), the gain does
+// not carry over time moved on silently or a mixer emptied: what plays next
+// is the plain sum from its first frame.
+TEST(MixLimiter, AfterASilentStretchOrAClearTheMixStartsAtUnity) {
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "moved on silently");
+        CoreMixer m;
+        for (int i = 0; i < 3; ++i) Play(m, MakeSound(Square(1000, 100)));
+        const auto loud = Render(m, 1000);
+        ASSERT_EQ(FullScale(loud), 0);
+        // Three times full scale to the last frame: turned down to a third.
+        ASSERT_LE(Peak(std::vector<int16_t>(loud.end() - 2, loud.end())), MixLimiter::kCeiling);
+        if (clear) m.clear();
+        else m.advance(50);
+        const auto samples = Ramp(500, 1);
+        Play(m, MakeSound(samples));
+        const auto out = Render(m, 500);
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(out[size_t(2 * i)], samples[size_t(i)]) << i;
+    }
+}
+
 // One schedule of starts and stops, some within the look ahead of each
 // other, mixed in chunks of many sizes: dated ahead as a device gets them,
 // or called as the mix reaches them as in virtual time. Every way gives the

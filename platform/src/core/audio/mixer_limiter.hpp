@@ -3,7 +3,8 @@
 // the plain sum's. A sample that would go over pulls the gain down in a
 // straight line over the kLookahead frames before it, so it comes out at
 // the ceiling at most; the gain holds while peaks keep coming, then rises
-// back to one over some tens of milliseconds, without steps.
+// back to one over some tens of milliseconds, without steps. (A sound that
+// starts past the ceiling gives no warning: the gain drops as it starts.)
 //
 // The gain at a frame depends only on the sum as the channels stand at
 // that frame (the frames to come as they would sound if nothing changed),
@@ -17,6 +18,8 @@ namespace plat::detail {
 
 class MixLimiter {
 public:
+    MixLimiter() { reset(); }
+
     // The largest sample (either sign) the limited mix puts out.
     static constexpr int64_t kCeiling = 32000;
     // Frames of warning the gain gets before a peak: about 2 ms.
@@ -27,7 +30,7 @@ public:
     static constexpr int kHoldFrames = 441;
     // Then the gap to one shrinks by 1/kReleaseFrames of itself a frame (a
     // time constant of 50 ms), and by at least 1/kReleaseFloorFrames of one,
-    // so the last of it closes within 25 ms.
+    // so the last tenth of it closes within 50 ms.
     static constexpr int64_t kReleaseFrames = 2205;
     static constexpr int64_t kReleaseFloorFrames = 22050;
     static constexpr int64_t kUnity = int64_t{1} << 30;
@@ -41,12 +44,16 @@ public:
     void apply(const int64_t* acc, int frames, int16_t* out);
     // Starts afresh at unity (after time moved on without output).
     void reset();
-    // The gain the last frame put out had, of kUnity.
-    int64_t gain() const { return gain_; }
 
 private:
     int64_t gain_ = kUnity;
     int64_t hold_ = 0;  // frames the gain still holds before it rises
+    // The least need over the look ahead of each of the last kLookahead
+    // frames (a ring), their sum, and how many are below unity.
+    int64_t recent_[kLookahead];
+    int recent_at_ = 0;
+    int64_t recent_sum_ = 0;
+    int recent_down_ = 0;
 };
 
 }  // namespace plat::detail
