@@ -416,10 +416,23 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, Room& roo
     return sound;
 }
 
-Channel NewChannel(const Sound& sound) {
+// A new channel for the sound, started now or, cued, when it is resumed.
+Channel OpenChannel(const char* op, const Sound& sound, bool start) {
+    if (!sound) {
+        Record(op, "", nullptr, 0);
+        return nullptr;
+    }
     auto ch = std::make_shared<ChannelData>();
     ch->serial = Audio().next_serial++;
     ch->sound = sound;
+    {
+        // A cued channel has nothing to mix yet, but the device should be
+        // ready for it.
+        MixerLock lock;
+        lock.mixer().sweep();
+        if (start) lock.mixer().start(ch, lock.now());
+    }
+    Record(op, ch);
     return ch;
 }
 
@@ -489,35 +502,9 @@ Sound LoadSound(const std::string& path, int flags) {
     return sound;
 }
 
-Channel PlaySound(const Sound& sound, const Channel&) {
-    if (!sound) {
-        Record("PlaySound", "", nullptr, 0);
-        return nullptr;
-    }
-    Channel ch = NewChannel(sound);
-    {
-        MixerLock lock;
-        lock.mixer().sweep();
-        lock.mixer().start(ch, lock.now());
-    }
-    Record("PlaySound", ch);
-    return ch;
-}
+Channel PlaySound(const Sound& sound, const Channel&) { return OpenChannel("PlaySound", sound, true); }
 
-Channel CueSound(const Sound& sound, const Channel&) {
-    if (!sound) {
-        Record("CueSound", "", nullptr, 0);
-        return nullptr;
-    }
-    Channel ch = NewChannel(sound);
-    {
-        // Nothing to mix yet, but the device should be ready for it.
-        MixerLock lock;
-        lock.mixer().sweep();
-    }
-    Record("CueSound", ch);
-    return ch;
-}
+Channel CueSound(const Sound& sound, const Channel&) { return OpenChannel("CueSound", sound, false); }
 
 void ResumeChannel(const Channel& channel) {
     Record("ResumeChannel", channel);
