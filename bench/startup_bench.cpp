@@ -24,6 +24,7 @@
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
 #include "game/startup.hpp"
+#include "game/state.hpp"
 #include "plat/headless.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
