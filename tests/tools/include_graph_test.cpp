@@ -72,6 +72,10 @@ TEST(IncludeGraph, AGroupHoldsEveryFileThatReachesTheOthersBesideItsShortestCycl
               (Cycles{{"src/p.hpp", "src/q.hpp"}, {"src/x.hpp", "src/y.hpp", "src/z.hpp"}}));
     EXPECT_EQ(include_graph::Cycles(graph),
               (Cycles{{"src/p.hpp", "src/q.hpp", "src/p.hpp"}, {"src/x.hpp", "src/y.hpp", "src/x.hpp"}}));
+    EXPECT_EQ(include_graph::Describe(graph),
+              (std::vector<std::string>{"src/p.hpp -> src/q.hpp -> src/p.hpp",
+                                        "src/x.hpp -> src/y.hpp -> src/x.hpp (one of 3 that include each other: "
+                                        "src/x.hpp, src/y.hpp, src/z.hpp)"}));
 }
 
 TEST(IncludeGraph, AnIncludeIsFoundBesideItsFileFirstThenUnderTheRootsInOrder) {

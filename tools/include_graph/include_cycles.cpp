@@ -21,25 +21,10 @@ const std::vector<std::string> kRoots = {"",           "platform/include", "plat
                                          "tools/levels", "tools/shared",     "tools/include_graph", "tools/content",
                                          "content/art",  "tests",            "tests/game"};
 
-std::string Joined(const std::vector<std::string>& nodes, const char* between) {
-    std::string line;
-    for (const std::string& node : nodes) line += (line.empty() ? "" : between) + node;
-    return line;
-}
-
-// One line a group: its shortest cycle, and every member when the group is
-// larger, since breaking that cycle alone would leave the rest.
 int Report(const char* what, const include_graph::Graph& graph) {
-    const auto groups = include_graph::Groups(graph);
-    const auto cycles = include_graph::Cycles(graph);
-    for (size_t i = 0; i < cycles.size(); ++i) {
-        std::string line = Joined(cycles[i], " -> ");
-        if (groups[i].size() + 1 > cycles[i].size())
-            line += " (one of " + std::to_string(groups[i].size()) + " that include each other: " +
-                    Joined(groups[i], ", ") + ")";
-        std::printf("%s include cycle: %s\n", what, line.c_str());
-    }
-    return cycles.empty() ? 0 : 1;
+    const std::vector<std::string> lines = include_graph::Describe(graph);
+    for (const std::string& line : lines) std::printf("%s include cycle: %s\n", what, line.c_str());
+    return lines.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -176,4 +176,28 @@ std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
     return cycles;
 }
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& nodes, const char* between) {
+    std::string line;
+    for (const std::string& node : nodes) line += (line.empty() ? "" : between) + node;
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> Describe(const Graph& graph) {
+    const auto groups = Groups(graph);
+    const auto cycles = Cycles(graph);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < cycles.size(); ++i) {
+        std::string line = Joined(cycles[i], " -> ");
+        if (groups[i].size() + 1 > cycles[i].size())
+            line += " (one of " + std::to_string(groups[i].size()) + " that include each other: " +
+                    Joined(groups[i], ", ") + ")";
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace include_graph

@@ -45,4 +45,9 @@ std::vector<std::vector<std::string>> Groups(const Graph& graph);
 // that one cycle need not break up the group.
 std::vector<std::vector<std::string>> Cycles(const Graph& graph);
 
+// One line a group for a report: its shortest cycle, and every member when
+// the group is larger ("a -> b -> a (one of 3 that include each other: a, b,
+// c)"), since breaking that cycle alone would leave the rest.
+std::vector<std::string> Describe(const Graph& graph);
+
 }  // namespace include_graph
