@@ -24,6 +24,7 @@
 #include "game/game.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
+#include "game/state.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"
 #include "plat/input_events.hpp"

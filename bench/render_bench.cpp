@@ -26,6 +26,7 @@
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
+#include "game/state.hpp"
 #include "plat/blitter_paths.hpp"
 #include "plat/capture.hpp"
 #include "plat/headless.hpp"

@@ -7,6 +7,7 @@
 // Run it from the game's folder (build/brackenwyn): startup_bench [title]
 // ("title" stops after the title, for profiling).
 
+#include <sched.h>
 #include <time.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
 #include "game/startup.hpp"
+#include "game/state.hpp"
 #include "plat/headless.hpp"
 #include "plat/journal.hpp"
 #include "plat/platform.hpp"
@@ -156,6 +158,11 @@ int main(int argc, char** argv) {
     }
     std::printf("level entry: %.1f ms (worst of %d levels with a new song: level %d)\n", worst, changed, worst_level);
     std::printf("resident memory during play: %.1f MB (peak of the process %.1f MB)\n", rss_mb, hwm_mb);
-    std::printf("cores: %u\n", std::max(1u, std::thread::hardware_concurrency()));
+    // The cores this process may run on (taskset narrows them), not the machine's.
+    cpu_set_t usable;
+    const int cores = sched_getaffinity(0, sizeof usable, &usable) == 0
+                          ? CPU_COUNT(&usable)
+                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::printf("cores: %d\n", cores);
     return 0;
 }

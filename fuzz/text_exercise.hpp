@@ -11,6 +11,7 @@
 
 #include "game/config.hpp"
 #include "game/globals.hpp"
+#include "game/state.hpp"
 
 namespace fuzz_inputs {
 

@@ -57,6 +57,8 @@ struct typ_actor : std::enable_shared_from_this<typ_actor> {
     int kill();
     int handle();
     int handlevehicle();
+
+    // What the player touches (actor_contact.cpp).
     int ActorCollision();
 
     // Shooting (defined with the projectiles).

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "game/actor.hpp"
-#include "game/actor_data.hpp"
 #include "game/globals.hpp"
+#include "game/object_tables.hpp"
 #include "game/sprite.hpp"
 #include "game/text.hpp"
 #include "game/vehicle.hpp"

@@ -4,12 +4,12 @@
 #include <cmath>
 
 #include "game/actor.hpp"
-#include "game/actor_data.hpp"
 #include "game/checkpoint.hpp"
 #include "game/collision.hpp"
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/misc.hpp"
+#include "game/object_tables.hpp"
 #include "game/sound.hpp"
 
 namespace game {

@@ -7,7 +7,7 @@
 //     of its area, with public fields and per-type functions;
 //   - each holds its live instances in `static plat::List<typ_X> list;`,
 //     defined in its .cpp; start-up creates the seven lists anew, in a fixed
-//     order, and ResetGlobals empties them again;
+//     order, and ResetGlobals empties them again (both in state.hpp);
 //   - objects are held by std::shared_ptr; null stands for "none";
 //   - images, sounds, channels and the timer are plat handles (null = none);
 //   - floats are single precision and become integers by truncation toward
@@ -99,16 +99,7 @@ extern plat::Sound snd_levelexit[5];
 extern plat::Sound snd_jump, snd_collect, snd_menuenter, snd_menumove, snd_balloonon,
     snd_balloonpop, snd_cage, snd_splashin, snd_splashout, snd_explosion, snd_ufo, snd_beam;
 
-// Start-up step 2: creates the seven object lists empty, in the order misc,
-// portal, actor, projectile, vehicle, collectable, sound.
-void CreateObjectLists();
-
-// Puts every global above back to its start value (the value given by the
-// start-up step that sets it; null handles and empty sprites for the assets
-// and the timer), with fresh empty object lists. Tests run many starts in one
-// process.
 // Fills the title, pause and game-over menus with their items.
 void fillmenus();
-void ResetGlobals();
 
 }  // namespace game

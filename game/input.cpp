@@ -7,11 +7,6 @@ namespace game {
 
 namespace {
 
-constexpr int kReturn = 13;
-constexpr int kEscape = 27;
-constexpr int kCursorUp = 38;
-constexpr int kCursorDown = 40;
-
 // Bindings come from config.dat unchecked; a code outside the key table
 // never reads a key.
 int keydown(int code) { return (code >= 0 && code <= 255) ? plat::KeyDown(code) : 0; }
@@ -52,20 +47,20 @@ int controlshoot() {
 int menuenter() {
     if (controlshoot() == 1) return 1;
     if (controljump() == 2) return 1;
-    if (plat::KeyHit(kReturn) > 0) return 1;
+    if (plat::KeyHit(keycode::enter) > 0) return 1;
     return 0;
 }
 
 int menuescape() {
     if (joyon > 0 && plat::JoyHit(2, 0) > 0) return 1;
-    if (plat::KeyHit(kEscape) > 0) return 1;
+    if (plat::KeyHit(keycode::escape) > 0) return 1;
     return 0;
 }
 
 int menumove() {
     int step = 0;
-    step -= plat::KeyHit(kCursorUp);
-    step += plat::KeyHit(kCursorDown);
+    step -= plat::KeyHit(keycode::up);
+    step += plat::KeyHit(keycode::down);
     step -= keyhit(control_up);
     step += keyhit(control_down);
     if (joyon > 0) {

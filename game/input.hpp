@@ -7,6 +7,13 @@
 
 namespace game {
 
+// Key codes the screens ask for by name rather than through the bindings.
+namespace keycode {
+inline constexpr int enter = 13, escape = 27;
+inline constexpr int left = 37, up = 38, right = 39, down = 40;
+inline constexpr int f11 = 122, f12 = 123;
+}  // namespace keycode
+
 int controlx();      // -2..2, positive right
 int controly();      // -2..2, positive up
 int controljump();   // 2 pressed since the last query, 1 held, 0 neither

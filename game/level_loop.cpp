@@ -21,10 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr int kKeyEscape = 27;
-constexpr int kKeyF11 = 122;
-constexpr int kKeyF12 = 123;
-
 constexpr int kColTime = 6;
 constexpr int kColMusic = 7;
 
@@ -176,9 +172,9 @@ int gamemenu() {
     int selection = 0;
     plat::FlushKeys();
     for (;;) {
-        if (plat::KeyHit(kKeyF11) > 0) return levelmenu() + exit_jump;
-        if (plat::KeyHit(kKeyF12) > 0) debugmode = debugmode == 0 ? 1 : 0;
-        if (plat::KeyHit(kKeyEscape) > 0) return exit_none;
+        if (plat::KeyHit(keycode::f11) > 0) return levelmenu() + exit_jump;
+        if (plat::KeyHit(keycode::f12) > 0) debugmode = debugmode == 0 ? 1 : 0;
+        if (plat::KeyHit(keycode::escape) > 0) return exit_none;
 
         const int next = plat::TruncToInt(wrapvalue(static_cast<float>(selection + menumove()), 0, 3));
         if (next != selection) typ_sound::make(snd_menumove, 1);

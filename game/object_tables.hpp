@@ -1,4 +1,4 @@
-// Named columns of the weapon, vehicle and actor tables, read with a guard
+// Named columns of the actor, vehicle and weapon tables, read with a guard
 // so that a kind outside its table reads as all zeros instead of reaching
 // past the array.
 #pragma once
@@ -7,47 +7,65 @@
 
 namespace game {
 
+namespace actorcol {
 enum : int {
-    weapon_xspeed = 0,
-    weapon_yspeed = 1,
-    weapon_xaccel = 2,
-    weapon_yaccel = 3,
-    weapon_reload = 4,
-    weapon_pickup = 5,
-    weapon_explosion = 6,
-    weapon_power = 7,
+    speed = 0,
+    walkoffledges = 2,
+    breath = 3,
+    weapon = 4,
+    minshootdelay = 5,
+    maxshootdelay = 6,
+    deadly = 7,
+    vehicle = 8,
+    health = 9,
+    fly = 10,
+    yspeed = 11,  // a flyer's vertical speed limit
+    yaccel = 12,
+    scaledspeed = 13,
 };
+}  // namespace actorcol
 
+namespace vehiclecol {
 enum : int {
-    vehicle_changeto = 0,
-    vehicle_xspeed = 1,
-    vehicle_yspeed = 2,
-    vehicle_topx = 5,
-    vehicle_topy = 6,
-    vehicle_bot = 7,
-    vehicle_botx = 8,
-    vehicle_boty = 9,
-    vehicle_fragile = 11,
-    vehicle_fall = 12,
-    vehicle_explosion = 13,
+    changeto = 0,
+    xspeed = 1,
+    yspeed = 2,
+    topx = 5,
+    topy = 6,
+    bot = 7,
+    botx = 8,
+    boty = 9,
+    fragile = 11,
+    fall = 12,
+    explosion = 13,
 };
+}  // namespace vehiclecol
 
+namespace weaponcol {
 enum : int {
-    actor_minshootdelay = 5,
-    actor_maxshootdelay = 6,
+    xspeed = 0,
+    yspeed = 1,
+    xaccel = 2,
+    yaccel = 3,
+    reload = 4,
+    pickup = 5,
+    explosion = 6,
+    power = 7,
 };
+}  // namespace weaponcol
 
-inline bool weaponkind(int kind) { return kind >= 0 && kind < 8; }
-inline bool vehiclekind(int kind) { return kind >= 0 && kind < 8; }
+inline bool actorkindvalid(int kind) { return kind >= 0 && kind < 11; }
+inline bool vehiclekindvalid(int kind) { return kind >= 0 && kind < 8; }
+inline bool weaponkindvalid(int kind) { return kind >= 0 && kind < 8; }
 
-inline float weaponvalue(int kind, int column) {
-    return weaponkind(kind) ? data_weapons[kind][column] : 0.0f;
+inline float actordata(int kind, int column) {
+    return actorkindvalid(kind) ? data_actors[kind][column] : 0.0f;
 }
-inline float vehiclevalue(int kind, int column) {
-    return vehiclekind(kind) ? data_vehicles[kind][column] : 0.0f;
+inline float vehicledata(int kind, int column) {
+    return vehiclekindvalid(kind) ? data_vehicles[kind][column] : 0.0f;
 }
-inline float actorvalue(int kind, int column) {
-    return kind >= 0 && kind < 11 ? data_actors[kind][column] : 0.0f;
+inline float weapondata(int kind, int column) {
+    return weaponkindvalid(kind) ? data_weapons[kind][column] : 0.0f;
 }
 
 }  // namespace game

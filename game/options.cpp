@@ -1,10 +1,10 @@
 #include "game/options.hpp"
 
 #include "game/config.hpp"
+#include "game/display.hpp"
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/sound.hpp"
-#include "game/startup.hpp"
 #include "plat/platform.hpp"
 
 namespace game {
@@ -12,8 +12,6 @@ namespace game {
 namespace {
 
 constexpr int kReturnItem = 10;
-constexpr int kCursorUp = 38, kCursorDown = 40, kCursorLeft = 37, kCursorRight = 39;
-constexpr int kEscape = 27;
 
 void builditems() {
     menuoptions[0] = std::string("Fullscreen: ") + (fullscreen == 0 ? "Off" : "On");
@@ -61,8 +59,8 @@ int options() {
         // would take it as a press, and Escape bound to shoot by the capture
         // could no longer leave the screen. Bound to up or down it moves the
         // selection, as on the level-select screen.
-        if (control_shoot == kEscape || control_jump == kEscape) {
-            if (plat::KeyHit(kEscape) > 0) {
+        if (control_shoot == keycode::escape || control_jump == keycode::escape) {
+            if (plat::KeyHit(keycode::escape) > 0) {
                 writeconfig();
                 return 0;
             }
@@ -70,15 +68,15 @@ int options() {
 
         // The cursor keys are asked before menumove, which then finds them used up.
         int wanted = selection;
-        wanted -= plat::KeyHit(kCursorUp);
-        wanted += plat::KeyHit(kCursorDown);
+        wanted -= plat::KeyHit(keycode::up);
+        wanted += plat::KeyHit(keycode::down);
         wanted += menumove();
         wanted = plat::TruncToInt(wrapvalue(static_cast<float>(wanted), 0, kReturnItem));
         if (wanted != selection) typ_sound::make(snd_menumove, 1);
         selection = wanted;
 
-        int d = plat::KeyHit(kCursorRight);
-        d -= plat::KeyHit(kCursorLeft);
+        int d = plat::KeyHit(keycode::right);
+        d -= plat::KeyHit(keycode::left);
         if (d != 0 && selection != 2) typ_sound::make(snd_menumove, 1);
 
         if (menuenter()) {
@@ -94,7 +92,7 @@ int options() {
                 return 0;
             }
         }
-        if (plat::KeyHit(kEscape) > 0) {
+        if (plat::KeyHit(keycode::escape) > 0) {
             writeconfig();
             return 0;
         }

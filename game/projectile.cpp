@@ -5,9 +5,9 @@
 #include "game/collision.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
+#include "game/object_tables.hpp"
 #include "game/sound.hpp"
 #include "game/vehicle.hpp"
-#include "game/object_tables.hpp"
 
 namespace game {
 
@@ -22,9 +22,9 @@ int typ_projectile::Make(const typ_actor& shooter, int weapon) {
     shot->y = shooter.y;
     shot->owner = shooter.typ;
     shot->typ = weapon;
-    shot->xspeed = weaponvalue(weapon, weapon_xspeed);
-    shot->yspeed = weaponvalue(weapon, weapon_yspeed);
-    if (weaponkind(weapon)) typ_sound::make(snd_weapons[weapon], 1);
+    shot->xspeed = weapondata(weapon, weaponcol::xspeed);
+    shot->yspeed = weapondata(weapon, weaponcol::yspeed);
+    if (weaponkindvalid(weapon)) typ_sound::make(snd_weapons[weapon], 1);
     if (shooter.dir == 0) shot->xspeed = -shot->xspeed;
     if (!shooter.vehicle) {
         shot->y -= 6;  // leaves from the beak, not the belly
@@ -49,7 +49,7 @@ bool touches(int sx, int sy, const typ_actor& a) {
 void dropfor(const typ_actor& target) {
     const int dx = TruncToInt(target.x), dy = TruncToInt(target.y);
     if (target.weapon > 0 && plat::Rand(0, 4) == 0 &&
-        weaponvalue(target.weapon, weapon_pickup) == 1.0f) {
+        weapondata(target.weapon, weaponcol::pickup) == 1.0f) {
         typ_collectable::make(target.weapon + 12, dx, dy);
     } else {
         typ_collectable::make(plat::Rand(5, 12), dx, dy);
@@ -63,14 +63,14 @@ int typ_projectile::Handle() {
 
     x += xspeed;
     y += yspeed;
-    xspeed += (weaponvalue(typ, weapon_xaccel) / 60.0f) * static_cast<float>(Sgn(xspeed));
-    yspeed += weaponvalue(typ, weapon_yaccel) / 60.0f;
+    xspeed += (weapondata(typ, weaponcol::xaccel) / 60.0f) * static_cast<float>(Sgn(xspeed));
+    yspeed += weapondata(typ, weaponcol::yaccel) / 60.0f;
 
     const int sx = TruncToInt(x), sy = TruncToInt(y);
     for (const auto& target : *typ_actor::list) {
         if (!touches(sx, sy, *target)) continue;
         if (owner == 0 && target->typ != 0) {
-            const float power = weaponvalue(typ, weapon_power);
+            const float power = weapondata(typ, weaponcol::power);
             if (target->invincible > 0) {
                 // spent without effect
             } else if (static_cast<float>(target->health) > power + 1.0f) {
@@ -112,7 +112,7 @@ int typ_projectile::Handle() {
 }
 
 int typ_projectile::kill() {
-    if (weaponvalue(typ, weapon_explosion) > 0) typ_misc::make(misckind::explosion, TruncToInt(x), TruncToInt(y), 0, 0);
+    if (weapondata(typ, weaponcol::explosion) > 0) typ_misc::make(misckind::explosion, TruncToInt(x), TruncToInt(y), 0, 0);
     plat::ListRemove(list, this);
     return 0;
 }
@@ -120,7 +120,7 @@ int typ_projectile::kill() {
 int typ_projectile::draw() {
     // Cells 0 to 6 are the shots of weapons 1 to 7; the cells after them
     // show weapons in hand, not shots.
-    if (typ < 1 || !weaponkind(typ)) return 0;
+    if (typ < 1 || !weaponkindvalid(typ)) return 0;
     const float sx = xspeed < 0 ? -1.0f : 1.0f;
     const float sy = yspeed < 0 ? -1.0f : 1.0f;
     plat::SetScale(-sx, -sy);

@@ -20,7 +20,7 @@ namespace {
 
 // Whether an enemy at shooter may fire its weapon at target.
 bool aimed(const typ_actor& shooter, const typ_actor& target) {
-    if (weaponvalue(shooter.weapon, weapon_xspeed) == 0.0f) {
+    if (weapondata(shooter.weapon, weaponcol::xspeed) == 0.0f) {
         // A dropping weapon: only straight down onto the player.
         return shooter.y <= target.y && target.x - 8 <= shooter.x && shooter.x <= target.x + 8;
     }
@@ -29,7 +29,7 @@ bool aimed(const typ_actor& shooter, const typ_actor& target) {
     return true;
 }
 
-int reloadframes(int weapon) { return TruncToInt(weaponvalue(weapon, weapon_reload) * 60.0f); }
+int reloadframes(int weapon) { return TruncToInt(weapondata(weapon, weaponcol::reload) * 60.0f); }
 
 }  // namespace
 
@@ -57,8 +57,8 @@ int typ_actor::handleshooting() {
     const auto target = findplayer();
     if (!target) return 0;
     if (!aimed(*this, *target)) return 0;
-    shootdelay = TruncToInt(plat::Rnd(actorvalue(typ, actor_minshootdelay),
-                                      actorvalue(typ, actor_maxshootdelay)) *
+    shootdelay = TruncToInt(plat::Rnd(actordata(typ, actorcol::minshootdelay),
+                                      actordata(typ, actorcol::maxshootdelay)) *
                             60.0);
     typ_projectile::Make(*this, weapon);
     reload = reloadframes(weapon);

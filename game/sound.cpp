@@ -7,6 +7,7 @@
 
 namespace game {
 
+plat::List<typ_sound> typ_sound::list = plat::CreateList<typ_sound>();
 
 int typ_sound::make(const plat::Sound& sound, int mode) {
     if (!sound) return 0;

@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "game/config.hpp"
+#include "game/display.hpp"
 #include "game/failure.hpp"
 #include "game/globals.hpp"
 #include "game/sound.hpp"
+#include "game/state.hpp"
 #include "game/title.hpp"
 #include "plat/platform.hpp"
 #include "tilemap/tilemap.hpp"
@@ -190,22 +192,6 @@ void loadeffects() {
 }
 
 }  // namespace
-
-int loadgraphics(int fs) {
-    int depth = 0;
-    if (fs == 0) {
-        plat::ShowMouse();
-    } else {
-        plat::HideMouse();
-        depth = 32;
-    }
-    plat::EndGraphics();
-    if (!plat::Graphics(scrnw, scrnh, depth, 60, 0))
-        stopprogram(std::string("Brackenwyn cannot go on: the ") +
-                    (fs == 0 ? "640 x 480 window" : "640 x 480 full-screen display") +
-                    " could not be opened.");
-    return 0;
-}
 
 void startup() {
     ResetGlobals();

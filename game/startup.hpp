@@ -12,8 +12,4 @@ namespace game {
 // order. run() follows it with the title loop.
 void startup();
 
-// Opens (or reopens) the 640 x 480 display: a window when fs is 0 with the
-// pointer shown, else full screen at depth 32 with the pointer hidden.
-int loadgraphics(int fs);
-
 }  // namespace game

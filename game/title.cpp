@@ -2,13 +2,13 @@
 
 #include "game/config.hpp"
 #include "game/ending.hpp"
+#include "game/failure.hpp"
 #include "game/gameover.hpp"
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/levelselect.hpp"
 #include "game/options.hpp"
 #include "game/sound.hpp"
-#include "game/startup.hpp"
 #include "plat/platform.hpp"
 
 #include "game/level_load.hpp"
@@ -18,7 +18,6 @@ namespace game {
 
 namespace {
 
-constexpr int kEscape = 27;
 constexpr int kTitle = 0;
 constexpr int kEnding = 17;
 
@@ -47,7 +46,7 @@ void titlescreen(const TitleBackdrops& art, int& scroll) {
     bool play = false;
     while (!play) {
         handlemusic(0, 1);
-        if (plat::KeyHit(kEscape) > 0) plat::End();
+        if (plat::KeyHit(keycode::escape) > 0) plat::End();
         ++scroll;
         plat::DrawImage(art.back, -320, 0, 0);
         plat::DrawImage(art.back, 320, 0, 0);
@@ -88,7 +87,7 @@ void menuloop() {
                              loadbackdrop("media\\backdrops\\fg0.png")};
     int scroll = 0;
     for (;;) {
-        if (plat::KeyHit(kEscape) > 0) plat::End();
+        if (plat::KeyHit(keycode::escape) > 0) plat::End();
         if (state == kTitle) {
             titlescreen(art, scroll);
             currentlives = 3;

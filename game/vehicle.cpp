@@ -2,12 +2,10 @@
 
 #include <utility>
 
-#include "game/actor.hpp"
 #include "game/collision.hpp"
 #include "game/globals.hpp"
 #include "game/misc.hpp"
 #include "game/object_tables.hpp"
-#include "game/projectile.hpp"
 #include "game/sound.hpp"
 
 namespace game {
@@ -19,32 +17,21 @@ using plat::TruncToInt;
 
 namespace {
 
-// Seat offsets apply sideways only when the vehicle faces right; facing
-// left the seat sits on the centre line.
-float facing(const typ_vehicle& v) { return v.dir == 1 ? 1.0f : 0.0f; }
-
 bool atseat(const typ_vehicle& v, int px, int py, int colx, int coly) {
-    const int seatx = TruncToInt(v.x + vehiclevalue(v.typ, colx) * facing(v));
-    const int seaty = TruncToInt(v.y + vehiclevalue(v.typ, coly));
+    const int seatx = TruncToInt(v.x + vehicledata(v.typ, colx) * v.facing());
+    const int seaty = TruncToInt(v.y + vehicledata(v.typ, coly));
     return InCollBox(px, py, seatx, seaty, 16, 16) == 1;
-}
-
-bool ridden(const typ_vehicle& v) {
-    for (const auto& a : *typ_actor::list) {
-        if (a->vehicle.get() == &v) return true;
-    }
-    return false;
 }
 
 }  // namespace
 
 int typ_vehicle::ontop(int px, int py) {
-    return atseat(*this, px, py, vehicle_topx, vehicle_topy) ? 1 : 0;
+    return atseat(*this, px, py, vehiclecol::topx, vehiclecol::topy) ? 1 : 0;
 }
 
 int typ_vehicle::onbot(int px, int py) {
-    if (vehiclevalue(typ, vehicle_bot) == 0) return 0;
-    return atseat(*this, px, py, vehicle_botx, vehicle_boty) ? 1 : 0;
+    if (vehicledata(typ, vehiclecol::bot) == 0) return 0;
+    return atseat(*this, px, py, vehiclecol::botx, vehiclecol::boty) ? 1 : 0;
 }
 
 std::shared_ptr<typ_vehicle> typ_vehicle::make(int t, int x, int y) {
@@ -57,32 +44,10 @@ std::shared_ptr<typ_vehicle> typ_vehicle::make(int t, int x, int y) {
 }
 
 int typ_vehicle::draw() {
-    if (!vehiclekind(typ)) return 0;  // a kind with no cells
+    if (!vehiclekindvalid(typ)) return 0;  // a kind with no cells
     plat::SetScale(static_cast<float>(1 - 2 * dir), 1);
     spr_vehicles.draw(TruncToInt(x) - scrlx, TruncToInt(y) - scrly, typ + 8 * hit);
     plat::SetScale(1, 1);
-    return 0;
-}
-
-int typ_vehicle::kill() {
-    for (const auto& a : *typ_actor::list) {
-        if (a->vehicle.get() == this) a->vehicle = nullptr;
-    }
-    for (const auto& p : *typ_projectile::list) {
-        if (p->ownervehicle.get() == this) p->ownervehicle = nullptr;
-    }
-    plat::ListRemove(list, this);
-    return 0;
-}
-
-int typ_vehicle::positionactor() {
-    for (const auto& a : *typ_actor::list) {
-        if (a->vehicle.get() == this) {
-            a->x = x + static_cast<float>(posx) * facing(*this);
-            a->y = y + static_cast<float>(posy);
-            return 0;
-        }
-    }
     return 0;
 }
 
@@ -93,7 +58,7 @@ int typ_vehicle::handle(int order) {
 
     if (hit == 1) {
         if (hittimer == 0) {
-            const int shown = TruncToInt(vehiclevalue(typ, vehicle_explosion));
+            const int shown = TruncToInt(vehicledata(typ, vehiclecol::explosion));
             if (shown == 0) {
                 typ_sound::make(snd_balloonpop, 1);
             } else if (shown == 1) {
@@ -107,8 +72,8 @@ int typ_vehicle::handle(int order) {
         }
         hittimer += 1.0f / 60.0f;
         if (hittimer > 0.25f) {
-            const int next = TruncToInt(vehiclevalue(typ, vehicle_changeto));
-            if (!vehiclekind(next)) {
+            const int next = TruncToInt(vehicledata(typ, vehiclecol::changeto));
+            if (!vehiclekindvalid(next)) {
                 kill();  // -1, or a kind the table does not have
             } else {
                 typ = next;
@@ -118,11 +83,11 @@ int typ_vehicle::handle(int order) {
         }
     }
 
-    if (vehiclevalue(typ, vehicle_fall) == 1 && !ridden(*this)) yspeed += gravity / 2.0f;
+    if (vehicledata(typ, vehiclecol::fall) == 1 && !ridden()) yspeed += gravity / 2.0f;
     xspeed *= 0.98f;
     yspeed *= 0.98f;
 
-    const bool fragile = vehiclevalue(typ, vehicle_fragile) == 1;
+    const bool fragile = vehicledata(typ, vehiclecol::fragile) == 1;
     positionactor();
     if (movex(xspeed) == 1 && fragile) hit = 1;
     positionactor();
@@ -194,8 +159,8 @@ int typ_vehicle::movey(float dy) {
 }
 
 int typ_vehicle::vehiclehit(typ_vehicle& other) {
-    if (vehiclevalue(typ, vehicle_fragile) == 1) other.hit = 1;
-    if (vehiclevalue(other.typ, vehicle_fragile) == 1) hit = 1;
+    if (vehicledata(typ, vehiclecol::fragile) == 1) other.hit = 1;
+    if (vehicledata(other.typ, vehiclecol::fragile) == 1) hit = 1;
     return 0;
 }
 

@@ -23,6 +23,12 @@ struct typ_vehicle : std::enable_shared_from_this<typ_vehicle> {
 
     static plat::List<typ_vehicle> list;
 
+    // Seat offsets apply sideways only when the vehicle faces right; facing
+    // left the seat sits on the centre line.
+    float facing() const { return dir == 1 ? 1.0f : 0.0f; }
+
+    // kill, positionactor and ridden reach the actors and the shots: they
+    // are in vehicle_links.cpp, the rest in vehicle.cpp.
     int ontop(int px, int py);
     int onbot(int px, int py);
     static std::shared_ptr<typ_vehicle> make(int t, int x, int y);
@@ -33,6 +39,7 @@ struct typ_vehicle : std::enable_shared_from_this<typ_vehicle> {
     int movex(float dx);
     int movey(float dy);
     int vehiclehit(typ_vehicle& other);
+    bool ridden() const;  // an actor rides it
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
 #include "game/startup.hpp"
+#include "game/state.hpp"
 #include "kit/loudness.hpp"
 #include "pilot/pilot_session.hpp"
 #include "support/mixing_backend.hpp"

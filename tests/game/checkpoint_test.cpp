@@ -5,6 +5,7 @@
 
 #include "game/checkpoint.hpp"
 #include "game/globals.hpp"
+#include "game/state.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/globals.hpp"
+#include "game/state.hpp"
 #include "plat/headless.hpp"
 #include "plat/journal.hpp"
 #include "support/scratch_dir.hpp"

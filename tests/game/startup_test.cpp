@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content_fixture.hpp"
+#include "game/display.hpp"
 #include "game/startup.hpp"
 #include "game/sound.hpp"
 #include "game_test.hpp"

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "check/check.hpp"
+#include "check/check_elevators.hpp"
+#include "check/check_margins.hpp"
 #include "check/check_search.hpp"
 #include "check/game_files.hpp"
 #include "fixtures.hpp"

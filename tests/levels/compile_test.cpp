@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "check/check.hpp"
 #include "check/game_files.hpp"
 #include "compile/compile.hpp"
 #include "compile/tiles.hpp"

@@ -15,6 +15,7 @@
 
 #include "art.hpp"
 #include "check/check.hpp"
+#include "check/check_world.hpp"
 #include "check/game_files.hpp"
 #include "compile/compile.hpp"
 #include "fixtures.hpp"

@@ -56,6 +56,28 @@ TEST(IncludeGraph, CyclesAreFoundBetweenFilesUnitsAndFolders) {
     }
 }
 
+TEST(IncludeGraph, AGroupHoldsEveryFileThatReachesTheOthersBesideItsShortestCycle) {
+    // x and y include each other, and x is reached again through z as well:
+    // breaking x -> y -> x alone would leave x -> y -> z -> x. w only
+    // includes the group; p and q are a group of their own.
+    testing_support::ScratchDir dir;
+    dir.write("src/x.hpp", "#include \"y.hpp\"\n");
+    dir.write("src/y.hpp", "#include \"x.hpp\"\n#include \"z.hpp\"\n");
+    dir.write("src/z.hpp", "#include \"x.hpp\"\n");
+    dir.write("src/w.hpp", "#include \"x.hpp\"\n");
+    dir.write("src/q.hpp", "#include \"p.hpp\"\n");
+    dir.write("src/p.hpp", "#include \"q.hpp\"\n");
+    const include_graph::Graph graph = include_graph::Read(dir.path(), {"src"}, {"src"});
+    EXPECT_EQ(include_graph::Groups(graph),
+              (Cycles{{"src/p.hpp", "src/q.hpp"}, {"src/x.hpp", "src/y.hpp", "src/z.hpp"}}));
+    EXPECT_EQ(include_graph::Cycles(graph),
+              (Cycles{{"src/p.hpp", "src/q.hpp", "src/p.hpp"}, {"src/x.hpp", "src/y.hpp", "src/x.hpp"}}));
+    EXPECT_EQ(include_graph::Describe(graph),
+              (std::vector<std::string>{"src/p.hpp -> src/q.hpp -> src/p.hpp",
+                                        "src/x.hpp -> src/y.hpp -> src/x.hpp (one of 3 that include each other: "
+                                        "src/x.hpp, src/y.hpp, src/z.hpp)"}));
+}
+
 TEST(IncludeGraph, AnIncludeIsFoundBesideItsFileFirstThenUnderTheRootsInOrder) {
     testing_support::ScratchDir dir;
     dir.write("src/a/x.cpp", "#include \"y.hpp\"\n#include \"z.hpp\"\n#include \"gone.hpp\"\n");

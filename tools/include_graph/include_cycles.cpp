@@ -2,7 +2,7 @@
 // each other; with --units, units (a header and the source of its name) that
 // do; with --folders, folders whose files include each other's. Exits 1 when
 // it finds one, or an include it cannot find (the list of include folders
-// below has gone stale). The tests run it with --folders.
+// below has gone stale). The tests run it with --units --folders.
 //
 //   include_cycles <source folder> [--units] [--folders]
 #include <cstdio>
@@ -21,13 +21,10 @@ const std::vector<std::string> kRoots = {"",           "platform/include", "plat
                                          "tools/levels", "tools/shared",     "tools/include_graph", "tools/content",
                                          "content/art",  "tests",            "tests/game"};
 
-int Report(const char* what, const std::vector<std::vector<std::string>>& cycles) {
-    for (const auto& cycle : cycles) {
-        std::string line;
-        for (const std::string& node : cycle) line += (line.empty() ? "" : " -> ") + node;
-        std::printf("%s include cycle: %s\n", what, line.c_str());
-    }
-    return cycles.empty() ? 0 : 1;
+int Report(const char* what, const include_graph::Graph& graph) {
+    const std::vector<std::string> lines = include_graph::Describe(graph);
+    for (const std::string& line : lines) std::printf("%s include cycle: %s\n", what, line.c_str());
+    return lines.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -45,9 +42,9 @@ int main(int argc, char** argv) {
     const include_graph::Graph files = include_graph::Read(argv[1], kFolders, kRoots);
     for (const std::string& missing : files.unresolved) std::printf("include not found: %s\n", missing.c_str());
     int faults = files.unresolved.empty() ? 0 : 1;
-    faults |= Report("file", include_graph::Cycles(files));
-    if (units) faults |= Report("unit", include_graph::Cycles(include_graph::UnitsOf(files)));
-    if (folders) faults |= Report("folder", include_graph::Cycles(include_graph::FoldersOf(files)));
+    faults |= Report("file", files);
+    if (units) faults |= Report("unit", include_graph::UnitsOf(files));
+    if (folders) faults |= Report("folder", include_graph::FoldersOf(files));
     if (faults == 0) std::printf("%zu files, no include cycle\n", files.edges.size());
     return faults;
 }

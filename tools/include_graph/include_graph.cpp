@@ -92,18 +92,24 @@ Graph FoldersOf(const Graph& files) {
     return Grouped(files, [](const std::string& file) { return fs::path(file).parent_path().generic_string(); });
 }
 
-std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
+namespace {
+
+const std::set<std::string>& Successors(const Graph& graph, const std::string& node) {
+    static const std::set<std::string> none;
+    const auto it = graph.edges.find(node);
+    return it == graph.edges.end() ? none : it->second;
+}
+
+}  // namespace
+
+std::vector<std::vector<std::string>> Groups(const Graph& graph) {
     // Tarjan's strongly connected components.
     std::map<std::string, int> index, low;
     std::set<std::string> on_stack;
     std::vector<std::string> stack;
     std::vector<std::vector<std::string>> groups;
     int next = 0;
-    auto successors = [&](const std::string& node) -> const std::set<std::string>& {
-        static const std::set<std::string> none;
-        const auto it = graph.edges.find(node);
-        return it == graph.edges.end() ? none : it->second;
-    };
+    auto successors = [&](const std::string& node) -> const std::set<std::string>& { return Successors(graph, node); };
     std::function<void(const std::string&)> visit = [&](const std::string& node) {
         index[node] = low[node] = next++;
         stack.push_back(node);
@@ -130,11 +136,16 @@ std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
     for (const auto& entry : graph.edges) {
         if (!index.contains(entry.first)) visit(entry.first);
     }
+    for (std::vector<std::string>& group : groups) std::sort(group.begin(), group.end());
+    std::sort(groups.begin(), groups.end());
+    return groups;
+}
 
+std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
+    auto successors = [&](const std::string& node) -> const std::set<std::string>& { return Successors(graph, node); };
     // Within each group, the shortest way from its first node back to itself.
     std::vector<std::vector<std::string>> cycles;
-    for (std::vector<std::string>& group : groups) {
-        std::sort(group.begin(), group.end());
+    for (const std::vector<std::string>& group : Groups(graph)) {
         const std::set<std::string> members(group.begin(), group.end());
         const std::string& start = group.front();
         std::map<std::string, std::string> came_from;
@@ -162,8 +173,31 @@ std::vector<std::vector<std::string>> Cycles(const Graph& graph) {
         cycle.push_back(start);
         cycles.push_back(cycle);
     }
-    std::sort(cycles.begin(), cycles.end());
     return cycles;
+}
+
+namespace {
+
+std::string Joined(const std::vector<std::string>& nodes, const char* between) {
+    std::string line;
+    for (const std::string& node : nodes) line += (line.empty() ? "" : between) + node;
+    return line;
+}
+
+}  // namespace
+
+std::vector<std::string> Describe(const Graph& graph) {
+    const auto groups = Groups(graph);
+    const auto cycles = Cycles(graph);
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < cycles.size(); ++i) {
+        std::string line = Joined(cycles[i], " -> ");
+        if (groups[i].size() + 1 > cycles[i].size())
+            line += " (one of " + std::to_string(groups[i].size()) + " that include each other: " +
+                    Joined(groups[i], ", ") + ")";
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 }  // namespace include_graph

@@ -35,8 +35,19 @@ Graph UnitsOf(const Graph& files);
 // file of another.
 Graph FoldersOf(const Graph& files);
 
-// One cycle through each group of nodes that reach each other, written as
-// the nodes in order with the first repeated at the end ("a -> b -> a").
+// The groups of nodes that reach each other through their includes (two or
+// more, or one that includes itself), each sorted, in order of their first.
+std::vector<std::vector<std::string>> Groups(const Graph& graph);
+
+// The shortest cycle through the first node of each group, in the order of
+// Groups, written as the nodes in order with the first repeated at the end
+// ("a -> b -> a"). A group can hold more nodes than its cycle: breaking
+// that one cycle need not break up the group.
 std::vector<std::vector<std::string>> Cycles(const Graph& graph);
+
+// One line a group for a report: its shortest cycle, and every member when
+// the group is larger ("a -> b -> a (one of 3 that include each other: a, b,
+// c)"), since breaking that cycle alone would leave the rest.
+std::vector<std::string> Describe(const Graph& graph);
 
 }  // namespace include_graph

@@ -10,6 +10,7 @@
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/startup.hpp"
+#include "game/state.hpp"
 #include "level_fixture.hpp"
 #include "plat/blitter_paths.hpp"
 #include "plat/capture.hpp"

@@ -7,6 +7,7 @@
 
 #include "kit/master.hpp"
 #include "kit/synth.hpp"
+#include "kit/text_lines.hpp"
 
 namespace kit {
 
@@ -99,39 +100,16 @@ void render_layer(const Sfx& sfx, const SfxLayer& l, std::size_t index, std::vec
 
 }  // namespace
 
-// "#" starts a comment at the start of a line or after a blank; inside a
-// word it is a sharp (f#4).
-std::string strip_comment(const std::string& line) {
-    for (std::size_t i = 0; i < line.size(); ++i)
-        if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) return line.substr(0, i);
-    return line;
-}
-
 std::vector<Sfx> parse_sfx(const std::string& text) {
     std::vector<Sfx> all;
-    std::stringstream in(text);
-    std::string line;
-    int number = 0;
-    auto fail = [&](const std::string& why) {
-        throw std::runtime_error("line " + std::to_string(number) + ": " + why);
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        line = strip_comment(line);
-        std::stringstream words(line);
-        std::string head;
-        if (!(words >> head)) continue;
-        std::map<std::string, std::string> keys;
-        std::string name, word;
-        if (head == "sound" && !(words >> name)) fail("sound needs a name");
-        while (words >> word) {
-            auto eq = word.find('=');
-            if (eq == std::string::npos) fail("expected key=value, got " + word);
-            keys[word.substr(0, eq)] = word.substr(eq + 1);
-        }
-        if (head == "sound") {
+    for_each_line(text, [&](const std::vector<std::string>& words, const std::string&, const LineFail& fail) {
+        const std::string& head = words[0];
+        const bool sound = head == "sound";
+        if (sound && words.size() < 2) fail("sound needs a name");
+        const std::map<std::string, std::string> keys = key_values(words, sound ? 2 : 1, fail);
+        if (sound) {
             Sfx s;
-            s.name = name;
+            s.name = words[1];
             for (auto& [k, v] : keys) {
                 if (k == "length") s.length = std::stod(v);
                 else if (k == "loop") s.loop = v == "1";
@@ -148,7 +126,7 @@ std::vector<Sfx> parse_sfx(const std::string& text) {
         } else {
             fail("expected sound or layer, got " + head);
         }
-    }
+    });
     return all;
 }
 

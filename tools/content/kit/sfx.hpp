@@ -33,10 +33,6 @@ struct Sfx {
     std::vector<SfxLayer> layers;
 };
 
-// Drops a comment: "#" at the start of a line or after a blank (inside a
-// word it is a sharp, as in f#4).
-std::string strip_comment(const std::string& line);
-
 // Parses the whole description file; throws std::runtime_error with the
 // line number on a mistake.
 std::vector<Sfx> parse_sfx(const std::string& text);

@@ -8,6 +8,7 @@
 #include "kit/master.hpp"
 #include "kit/sfx.hpp"
 #include "kit/synth.hpp"
+#include "kit/text_lines.hpp"
 
 namespace kit {
 
@@ -89,31 +90,11 @@ struct Note {
 
 Song parse_song(const std::string& text) {
     Song song;
-    std::stringstream in(text);
-    std::string line;
-    int number = 0;
     Section* current = nullptr;
-    auto fail = [&](const std::string& why) {
-        throw std::runtime_error("line " + std::to_string(number) + ": " + why);
-    };
-    while (std::getline(in, line)) {
-        ++number;
-        line = strip_comment(line);
-        std::stringstream words(line);
-        std::vector<std::string> w;
-        for (std::string t; words >> t;) w.push_back(t);
-        if (w.empty()) continue;
+    for_each_line(text, [&](const std::vector<std::string>& w, const std::string& line, const LineFail& fail) {
         try {
             const std::string& head = w[0];
-            auto keyvals = [&](std::size_t from) {
-                std::map<std::string, std::string> kv;
-                for (std::size_t k = from; k < w.size(); ++k) {
-                    auto eq = w[k].find('=');
-                    if (eq == std::string::npos) fail("expected key=value, got " + w[k]);
-                    kv[w[k].substr(0, eq)] = w[k].substr(eq + 1);
-                }
-                return kv;
-            };
+            auto keyvals = [&](std::size_t from) { return key_values(w, from, fail); };
             if (head == "tempo" && w.size() == 2) {
                 song.tempo = std::stod(w[1]);
             } else if (head == "reverb" && w.size() == 2) {
@@ -178,7 +159,7 @@ Song parse_song(const std::string& text) {
         } catch (const std::out_of_range&) {
             fail("number out of range in: " + line);
         }
-    }
+    });
     if (song.order.empty()) throw std::runtime_error("the song plays no section");
     if (song.tempo <= 0) throw std::runtime_error("the tempo must be above 0");
     return song;

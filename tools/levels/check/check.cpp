@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "check_elevators.hpp"
 #include "check_layout.hpp"
 #include "check_lifts.hpp"
 #include "check_margins.hpp"

@@ -1,5 +1,7 @@
 // The elevators' paths, played as the game moves them: each turns where it
 // meets a stop or another elevator.
+#include "check_elevators.hpp"
+
 #include "check_world.hpp"
 #include "shared/level_source.hpp"
 

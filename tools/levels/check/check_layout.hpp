@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 
 namespace levels::detail {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 #include "check_search.hpp"
 
 namespace levels::detail {

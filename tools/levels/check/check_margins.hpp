@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 #include "check_search.hpp"
 
 namespace levels::detail {
@@ -29,3 +29,10 @@ std::vector<std::string> DeadlyBreaches(const CheckInput& in, const Physics& phy
                                         const Search& plainsearch, int startc, int startr, int* tightest);
 
 }  // namespace levels::detail
+
+namespace levels {
+
+// The jump the margin rules allow: kHeightMargin pixels lower than the game's.
+JumpShape MeasureMarginJump(const Physics& physics);
+
+}  // namespace levels

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 #include "check_world.hpp"
 
 namespace levels::detail {

@@ -6,9 +6,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 
 namespace levels::detail {
 
@@ -173,3 +174,15 @@ private:
 JumpShape Rise(const Physics& physics, float impulse);
 
 }  // namespace levels::detail
+
+namespace levels {
+
+// The movement model driven by controls, for comparing it with the game:
+// one entry per frame, the pibbit's centre after that frame.
+std::vector<std::pair<float, float>> PlayControls(const CheckInput& level, const Physics& physics, float x, float y,
+                                                  const std::vector<Controls>& frames);
+
+// The pibbit's jump on open ground with the key held, as the model plays it.
+JumpShape MeasureJump(const Physics& physics);
+
+}  // namespace levels

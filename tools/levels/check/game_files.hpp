@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "check.hpp"
+#include "check_types.hpp"
 #include "shared/level_source.hpp"
 
 struct MappyMap;

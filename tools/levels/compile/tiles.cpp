@@ -121,15 +121,20 @@ double EdgeFade(double x, double y) {
     return sx * sx * sy * sy;
 }
 
+// Fills a rectangle with one colour.
+void FillRect(cairo_t* cr, double x, double y, double w, double h, uint32_t rgb, double alpha = 1.0) {
+    cairo_rectangle(cr, x, y, w, h);
+    set(cr, rgb, alpha);
+    cairo_fill(cr);
+}
+
 // Paints every pixel of the tile its own colour; nullopt leaves it clear.
 void PaintPixels(cairo_t* cr, const std::function<std::optional<uint32_t>(int, int)>& colour) {
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x) {
             const std::optional<uint32_t> c = colour(x, y);
             if (!c) continue;
-            cairo_rectangle(cr, x, y, 1, 1);
-            set(cr, *c);
-            cairo_fill(cr);
+            FillRect(cr, x, y, 1, 1, *c);
         }
 }
 
@@ -516,11 +521,7 @@ Tile DrawSolid(Theme theme, Terrain material, int open, int variant) {
             cairo_line_to(cr, 34, 3);
             stroke(cr, light, 1.5, 0.8);
         }
-        if (open & kOpenS) {
-            cairo_rectangle(cr, -2, 26, 36, 8);
-            set(cr, dark, 0.45);
-            cairo_fill(cr);
-        }
+        if (open & kOpenS) FillRect(cr, -2, 26, 36, 8, dark, 0.45);
         cairo_restore(cr);
         Notches(cr, open, cloud ? pal::white : dark);
         if (material == Terrain::Earth) DrawCover(cr, L, open, variant);
@@ -603,9 +604,7 @@ Tile DrawSetInLedge(Theme theme, Terrain below, int open, int variant, bool left
 Tile DrawWater(Theme theme, bool top, int frame) {
     const Look& L = LookOf(theme);
     return Render([&](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 32, 32);
-        set(cr, L.water);
-        cairo_fill(cr);
+        FillRect(cr, 0, 0, 32, 32, L.water);
         const double phase = frame * 32.0 / kWaterFrames;
         // ripples that run to the right and join up across tiles
         for (int row = 0; row < 3; ++row) {
@@ -618,14 +617,8 @@ Tile DrawWater(Theme theme, bool top, int frame) {
                 stroke(cr, L.water_light, 1.3, 0.9);
             }
         }
-        cairo_rectangle(cr, 0, 24, 32, 8);
-        set(cr, L.water_dark, 0.35);
-        cairo_fill(cr);
-        if (top) {
-            cairo_rectangle(cr, 0, 0, 32, 3);
-            set(cr, L.water_light);
-            cairo_fill(cr);
-        }
+        FillRect(cr, 0, 24, 32, 8, L.water_dark, 0.35);
+        if (top) FillRect(cr, 0, 0, 32, 3, L.water_light);
     });
 }
 
@@ -779,9 +772,7 @@ Tile DrawDecor(Theme theme, int variant) {
 Tile DrawBackwall(Theme theme, int open, int variant) {
     const Look& L = LookOf(theme);
     return Render([&](cairo_t* cr) {
-        cairo_rectangle(cr, 0, 0, 32, 32);
-        set(cr, L.wall);
-        cairo_fill(cr);
+        FillRect(cr, 0, 0, 32, 32, L.wall);
         // large dim blocks
         for (int row = 0; row < 2; ++row) {
             const double y = row * 16;
@@ -790,10 +781,10 @@ Tile DrawBackwall(Theme theme, int open, int variant) {
             seg(cr, off, y, off, y + 16, L.wall_dark, 1.5);
         }
         // a dark rim where the wall meets open air
-        if (open & kOpenN) { cairo_rectangle(cr, 0, 0, 32, 3); set(cr, L.wall_dark); cairo_fill(cr); }
-        if (open & kOpenS) { cairo_rectangle(cr, 0, 29, 32, 3); set(cr, L.wall_dark); cairo_fill(cr); }
-        if (open & kOpenW) { cairo_rectangle(cr, 0, 0, 3, 32); set(cr, L.wall_dark); cairo_fill(cr); }
-        if (open & kOpenE) { cairo_rectangle(cr, 29, 0, 3, 32); set(cr, L.wall_dark); cairo_fill(cr); }
+        if (open & kOpenN) FillRect(cr, 0, 0, 32, 3, L.wall_dark);
+        if (open & kOpenS) FillRect(cr, 0, 29, 32, 3, L.wall_dark);
+        if (open & kOpenW) FillRect(cr, 0, 0, 3, 32, L.wall_dark);
+        if (open & kOpenE) FillRect(cr, 29, 0, 3, 32, L.wall_dark);
     });
 }
 
@@ -933,11 +924,7 @@ Tile DrawBush(Theme theme, int open, int variant, bool trunk) {
             cairo_fill(cr);
         }
         // the crown darkens toward its underside
-        if (open & kOpenS) {
-            cairo_rectangle(cr, -2, 18, 36, 16);
-            set(cr, pal::ink, 0.2);
-            cairo_fill(cr);
-        }
+        if (open & kOpenS) FillRect(cr, -2, 18, 36, 16, pal::ink, 0.2);
         cairo_restore(cr);
     });
 }
