@@ -1,9 +1,8 @@
 #include "game/config.hpp"
 
-#include <cstdint>
-
 #include "game/globals.hpp"
 #include "game/failure.hpp"
+#include "game/textfile.hpp"
 #include "plat/platform.hpp"
 
 namespace game {
@@ -138,22 +137,6 @@ const TableKind kTables[] = {
     {"weapons.dat", "id", storeweapon},
     {"vehicles.dat", "id", storevehicle},
 };
-
-// Settings and tables are a few kilobytes. A larger file is not one of them
-// (a huge sparse file would take minutes to read line by line) and is taken
-// as a file that cannot be read.
-constexpr int64_t kMostTextFileBytes = int64_t{1} << 20;
-
-// Opens a settings or table file; null when it cannot be read or is too
-// large to be one.
-plat::Stream opentextfile(const std::string& path) {
-    plat::Stream f = plat::ReadFile(path);
-    if (f && plat::StreamSize(f) > kMostTextFileBytes) {
-        plat::CloseFile(f);
-        return nullptr;
-    }
-    return f;
-}
 
 bool endswith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;

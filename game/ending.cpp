@@ -3,6 +3,7 @@
 #include "game/globals.hpp"
 #include "game/input.hpp"
 #include "game/sound.hpp"
+#include "game/textfile.hpp"
 #include "plat/platform.hpp"
 
 namespace game {
@@ -15,7 +16,7 @@ const char* const kCreditsFile = "data\\endgame.dat";
 // Fills endgamecredits from the credits file, one entry per line, at most
 // as many lines as there are entries.
 void readcredits() {
-    plat::Stream f = plat::ReadFile(kCreditsFile);
+    plat::Stream f = opentextfile(kCreditsFile);
     if (!f) {
         plat::Print(std::string(kCreditsFile) + " could not be read; the ending shows no credits.");
         for (std::string& line : endgamecredits) line.clear();

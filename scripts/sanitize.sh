@@ -23,12 +23,13 @@ for p in "${programs[@]}"; do
   build-asan/tests/"$p" --gtest_brief=1
 done
 
-# The decoding threads, prefetches, held draws, drawing helpers and the
-# audio device thread. Not the tests that fork: the thread checker cannot
-# follow a child of a process that has threads.
+# The decoding threads, prefetches and the media budget they share, held
+# draws, drawing helpers and the audio device thread. Not the tests that
+# fork: the thread checker cannot follow a child of a process that has
+# threads.
 threaded='DecodeAhead.*:DecoderThreads.*:LoadSound.*:PrefetchImages.*:Mixer.*:Channels.*:ChannelTime.*'
 threaded+=':AudioJournal.*:SdlAudio.*:SdlDisplay.*:DrawBands.*:Drawing.*:DrawOrder.*'
-threaded+=':Seeds/DrawOrderRandom.*/?:Avx2AndSse2/FastPaths.*'
+threaded+=':Seeds/DrawOrderRandom.*/?:Avx2AndSse2/FastPaths.*:MediaBudget.*:Prefetch.*'
 forking='*Fork*:DecoderThreads.AProgramEndsCleanlyWhilePrefetchesRun:DrawBands.HelpersThatCannotStartLeaveTheOthersDrawing'
 if [ ! -f build-tsan/CMakeCache.txt ]; then
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRACKENWYN_TSAN=ON

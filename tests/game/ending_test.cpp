@@ -108,4 +108,30 @@ TEST_F(EndingTest, EmptyCreditsFileGivesOneEmptyEntry) {
     EXPECT_EQ(endgamecredits[1], "kept");  // entries past the lines read keep their text
 }
 
+// The credits are a few lines. A file past a megabyte is taken as one that
+// cannot be read (a huge one, with no line ending, would fill memory), so
+// the ending shows no credits and says so; one within it is read.
+TEST_F(EndingTest, ACreditsFileLargerThanAMegabyteIsTakenAsUnreadable) {
+    for (int64_t size : {int64_t{1} << 20, (int64_t{1} << 20) + 1, int64_t{8} << 20}) {
+        SCOPED_TRACE(std::to_string(size) + " bytes");
+        // The credits, then a hole of zeros up to the size.
+        dir.write("data/endgame.dat", "Made here\n");
+        std::filesystem::resize_file(dir.path() / "data" / "endgame.dat", static_cast<uintmax_t>(size));
+        start();
+        endgamecredits[0] = "left over";
+        const size_t lines = backend->printed().size();
+        tap(321, 13);
+        endgame();
+        const bool read = size <= (int64_t{1} << 20);
+        EXPECT_EQ(endgamecredits[0], read ? "Made here" : "");
+        if (read) {
+            EXPECT_EQ(backend->printed().size(), lines);
+        } else {
+            ASSERT_EQ(backend->printed().size(), lines + 1);
+            EXPECT_NE(backend->printed().back().find("data\\endgame.dat"), std::string::npos);
+            EXPECT_TRUE(texts(frames().at(320), "small.png").empty());
+        }
+    }
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "fuzz/checksum_mend.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
+#include "support/address_space_limit.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
 
@@ -27,7 +28,11 @@ std::string WithClaims(std::string file, uint32_t rate, int64_t frames) {
     return file;
 }
 
+// The loads run where the address space has room for 12 MB more, so that a
+// refusal after the room is made would fail there (std::bad_alloc ends the
+// child) instead of passing unseen.
 TEST(SoundLimits, AVeryLowSampleRateCannotBlowASmallFileUpToGigabytes) {
+    if (!testing_support::kAddressSpaceCanBeLimited) GTEST_SKIP() << testing_support::kNoAddressSpaceLimit;
     testing_support::ScratchDir dir;
     plat::HeadlessBackend& backend = plat::InstallHeadless({.root = dir.str()});
     struct Case {
@@ -35,18 +40,29 @@ TEST(SoundLimits, AVeryLowSampleRateCannotBlowASmallFileUpToGigabytes) {
         int64_t frames;
         bool loads;
     };
-    // 2,000 frames at 1 Hz would be 88.2 million frames (33 minutes) at the
-    // mixer rate, from a file of 3 kilobytes; a second at 8 kHz loads.
+    // 2,000 frames at 1 Hz would be 88.2 million frames (33 minutes, 176 MB)
+    // at the mixer rate, from a file of 3 kilobytes; a second at 8 kHz loads.
     for (const Case& c : {Case{1, 2000, false}, Case{8000, 8000, true}}) {
         SCOPED_TRACE(std::to_string(c.frames) + " frames at " + std::to_string(c.rate) + " Hz");
         dir.write("low.ogg", OggToneBytes({.rate = c.rate, .channels = 1, .frames = c.frames, .hz = 0.1}));
-        const size_t printed = backend.printed().size();
-        const plat::Sound sound = plat::LoadSound("low.ogg");
-        EXPECT_EQ(sound != nullptr, c.loads);
-        if (c.loads) continue;
-        ASSERT_EQ(backend.printed().size(), printed + 1);
-        EXPECT_NE(backend.printed().back().find("low.ogg"), std::string::npos);
-        EXPECT_NE(backend.printed().back().find("too long"), std::string::npos);
+        const testing_support::LimitedRun run = testing_support::RunWithAddressSpaceLimit(int64_t{12} << 20, [&] {
+            const size_t printed = backend.printed().size();
+            const plat::Sound sound = plat::LoadSound("low.ogg");
+            std::string result = sound ? "a sound" : "none";
+            for (size_t i = printed; i < backend.printed().size(); ++i) result += "\n" + backend.printed()[i];
+            return result;
+        });
+        ASSERT_TRUE(run.outcome.ok()) << run.outcome.describe();
+        if (c.loads) {
+            EXPECT_EQ(run.result, "a sound");
+            continue;
+        }
+        const std::string expected = "none\n";
+        ASSERT_EQ(run.result.compare(0, expected.size(), expected), 0) << run.result;
+        const std::string line = run.result.substr(expected.size());
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+        EXPECT_NE(line.find("low.ogg"), std::string::npos) << line;
+        EXPECT_NE(line.find("too long"), std::string::npos) << line;
     }
 }
 

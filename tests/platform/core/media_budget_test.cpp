@@ -4,10 +4,17 @@
 // holds.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/shared/image_data.hpp"
 #include "core/shared/media_budget.hpp"
+#include "core/shared/prefetch.hpp"
+#include "plat/blitter_paths.hpp"
+#include "plat/capture.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/ogg_fixtures.hpp"
@@ -46,6 +53,16 @@ protected:
         std::vector<std::string> fresh(all.begin() + static_cast<std::ptrdiff_t>(seen_), all.end());
         seen_ = all.size();
         return fresh;
+    }
+    // Waits until what is claimed has grown by `bytes` at least (a minute at
+    // most, so that a fault fails the test rather than hanging it).
+    bool HoldsAtLeast(int64_t bytes) const {
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (plat::detail::MediaBytesClaimed() - baseline_ < bytes) {
+            if (std::chrono::steady_clock::now() > give_up) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
     }
     static bool Names(const std::vector<std::string>& lines, const std::string& file) {
         for (const std::string& line : lines)
@@ -134,6 +151,111 @@ TEST_F(MediaBudget, PrefetchesGiveWayToLoadsAndLeaveNothingClaimed) {
         plat::InstallHeadless({.root = dir_.str()});  // drops whatever was not taken
         backend_ = &plat::InstallHeadless({.root = dir_.str()});
         seen_ = 0;
+        EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
+    }
+}
+
+// A sound decoded ahead that found no room leaves the file to its load,
+// which finds room or not by what is held then.
+TEST_F(MediaBudget, ASoundPrefetchWithNoRoomLeavesTheFileToItsLoad) {
+    for (const char* file : {"sounds\\ahead.ogg", "sounds\\whole.ogg"}) {
+        SCOPED_TRACE(file);
+        // The room is made as the load's own decode begins, after the
+        // prefetch (decoded first) has found none.
+        std::atomic<int> decodes{0};
+        plat::detail::SetDecodeHook([&decodes](const std::string&) {
+            if (++decodes == 2) plat::detail::SetMediaBudgetForTesting(0);
+        });
+        plat::detail::SetMediaBudgetForTesting(40 * kKB);
+        plat::PrefetchSounds({file});
+        NewLines();
+        EXPECT_NE(plat::LoadSound(file), nullptr);
+        plat::detail::SetDecodeHook(nullptr);
+        EXPECT_EQ(decodes, 2);
+        EXPECT_TRUE(NewLines().empty());
+        plat::detail::SetMediaBudgetForTesting(0);
+        EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
+    }
+}
+
+// Whatever was decoded ahead, pictures or sounds, gives way to a load of
+// either kind that finds no room: a load is refused only for what the
+// program holds.
+TEST_F(MediaBudget, PrefetchesOfEveryKindGiveWayToLoadsOfEveryKind) {
+    struct Case {
+        const char* what;
+        std::function<void()> prefetch;
+        int64_t held;  // what the prefetches hold once done, at least
+        std::function<bool()> load;
+    };
+    const Case cases[] = {
+        {"a sound ahead, a picture loaded", [] { plat::PrefetchSounds({"sounds\\ahead.ogg"}); }, 86 * kKB,
+         [] { return plat::LoadImage("media\\a.png") != nullptr; }},
+        {"pictures ahead, a sound loaded",
+         [] { plat::PrefetchImages({"media\\a.png", "media\\b.png", "media\\c.png"}); }, 48 * kKB,
+         [] { return plat::LoadSound("sounds\\ahead.ogg") != nullptr; }},
+        {"a sound ahead, another loaded", [] { plat::PrefetchSounds({"sounds\\ahead.ogg"}); }, 86 * kKB,
+         [] { return plat::LoadSound("sounds\\short.ogg") != nullptr; }},
+    };
+    // A quarter of a second: 22 KB.
+    dir_.write("sounds/short.ogg", OggToneBytes({.rate = 44100, .channels = 1, .frames = 11025}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        plat::detail::SetMediaBudgetForTesting(100 * kKB);
+        c.prefetch();
+        ASSERT_TRUE(HoldsAtLeast(c.held));
+        NewLines();
+        EXPECT_TRUE(c.load());
+        EXPECT_TRUE(NewLines().empty());
+        plat::detail::SetMediaBudgetForTesting(0);
+        backend_ = &plat::InstallHeadless({.root = dir_.str()});  // drops whatever was not taken
+        seen_ = 0;
+        EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
+    }
+}
+
+// What the blitter draws a picture by, its spans, can take more memory
+// than the pixels (at most one span for every two texels, six bytes each):
+// it holds its share of the budget, or, with no room, is not made and the
+// picture draws the same pixels without it.
+TEST_F(MediaBudget, APicturesSpansHoldTheirShareOrAreDoneWithout) {
+    // Opaque and transparent texels by turns: a span for every other texel.
+    constexpr int kW = 256, kH = 64;
+    std::vector<uint32_t> px(kW * kH);
+    for (int i = 0; i < kW * kH; ++i) px[static_cast<size_t>(i)] = i % 2 ? 0x00000000u : 0xFF20A040u;
+    const std::string file = PngFromArgb(kW, kH, px, true);
+    dir_.write("media/comb.png", file);
+    const int64_t pixels = int64_t{kW} * kH * 4;
+    ASSERT_EQ(plat::Graphics(640, 480, 0, 60, 0), 1);
+    plat::GetJournal().enabled = false;  // it would keep the images drawn
+    const auto draw = [](const plat::Image& image) {
+        plat::Cls();
+        plat::DrawImage(image, 10, 20, 0);
+        plat::SetScale(1, 2);
+        plat::DrawImage(image, 300, 100, 0);
+        plat::SetScale(1, 1);
+        const plat::FrameView v = plat::BackBufferView();
+        return std::vector<uint32_t>(v.pixels, v.pixels + static_cast<size_t>(v.width) * v.height);
+    };
+    plat::UsePlainBlitter(true);
+    const std::vector<uint32_t> plain = draw(plat::LoadImage("media\\comb.png"));
+    plat::UsePlainBlitter(false);
+    for (bool room : {true, false}) {
+        SCOPED_TRACE(room ? "room for the spans" : "no room for the spans");
+        // Without room the budget holds the file and the pixels as they
+        // decode, and no more.
+        plat::detail::SetMediaBudgetForTesting(room ? 0 : pixels + static_cast<int64_t>(file.size()) + 4 * kKB);
+        plat::Image image = plat::LoadImage("media\\comb.png");
+        ASSERT_TRUE(image);
+        const plat::PixmapData::Summary& s = plat::detail::Summarise(*image->frames[0]);
+        EXPECT_EQ(s.usable, room);
+        EXPECT_EQ(s.spans.size(), room ? size_t{kW / 2 * kH} : 0u);
+        const int64_t spans = static_cast<int64_t>(s.row_start.capacity() * sizeof(uint32_t) +
+                                                   s.spans.capacity() * sizeof(plat::PixmapData::Span) +
+                                                   s.opaque_bits.capacity() * sizeof(uint64_t));
+        EXPECT_EQ(plat::detail::MediaBytesClaimed() - baseline_, pixels + spans);
+        EXPECT_TRUE(draw(image) == plain);
+        image = nullptr;
         EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
     }
 }

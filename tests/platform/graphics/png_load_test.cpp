@@ -4,9 +4,12 @@
 
 #include <functional>
 
+#include "core/shared/media_budget.hpp"
 #include "gfx_fixture.hpp"
 #include "fuzz/checksum_mend.hpp"
+#include "support/address_space_limit.hpp"
 #include "support/png_fixtures.hpp"
+#include "support/sparse_file.hpp"
 
 namespace {
 
@@ -339,36 +342,66 @@ TEST_F(PngLoad, APictureLargerThanItsFileCouldHoldIsRefusedAtItsHeader) {
 // A length in a chunk's head, or the size in the header, cannot be taken
 // at its word: a file of 61 bytes can claim two gigabytes of text, and one
 // of 8 KB a one-bit 8192 x 8192 picture (a quarter of a gigabyte of pixels
-// once decoded) that it does not hold. Each fails before room is made.
+// once decoded) that it does not hold. Nor may a picture or its file past
+// the media budget be given room first and refused after. Each fails before
+// room is made: the loads run where the address space has room for 12 MB
+// more, so room made for any of them first would fail (std::bad_alloc ends
+// the child, or the line tells of no memory instead).
 TEST_F(PngLoad, ClaimsTheFileCannotBackFailBeforeRoomIsMadeForThem) {
+    if (!testing_support::kAddressSpaceCanBeLimited) GTEST_SKIP() << testing_support::kNoAddressSpaceLimit;
     const std::string head = ValidPng().substr(0, 33);  // signature and header chunk
     // A small one-bit picture's header, then its pixel chunks.
     const std::string small = PngBytes(Make(0, 1, 64, 64));
     std::string huge_header = WithSize(small.substr(0, 33), 8192, 8192);
+    // The most a file can pack: one bit a pixel, every pixel the same; 16 MB
+    // of pixels from a file of a few kilobytes.
+    PngRecipe solid = Make(0, 1, 2048, 2048);
+    std::fill(solid.samples.begin(), solid.samples.end(), uint16_t{0});
     struct Case {
         const char* name;
         std::string bytes;
+        int64_t sparse_size;  // when above the bytes' size, a hole of zeros comes first
+        int64_t budget;       // of the media budget; 0, the usual one
         const char* says;
     };
     const Case cases[] = {
-        {"two gigabytes of text", head + Chunk("tEXt", 0x7FFFFFFF, std::string("Comment\0long", 12)), "claims"},
-        {"8192 x 8192 in 8 KB", huge_header + Chunk("ruSt", 8000, std::string(8000, 'x')) + small.substr(33),
-         "8192 x 8192"},
+        {"two gigabytes of text", head + Chunk("tEXt", 0x7FFFFFFF, std::string("Comment\0long", 12)), 0, 0,
+         "claims"},
+        {"8192 x 8192 in 8 KB", huge_header + Chunk("ruSt", 8000, std::string(8000, 'x')) + small.substr(33), 0, 0,
+         "does not hold the pixels of a 8192 x 8192 picture"},
+        {"pixels past the budget", PngBytes(solid), 0, int64_t{4} << 20,
+         "a 2048 x 2048 picture needs 16 MB of memory"},
+        {"a file past the budget", "x", int64_t{16} << 20, int64_t{4} << 20, "the file needs 16 MB of memory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes = c.bytes;
         fuzz_inputs::MendPngChecksums(reinterpret_cast<uint8_t*>(bytes.data()), bytes.size());
-        dir.write("media/hostile.png", bytes);
-        std::vector<std::string> lines;
-        plat::Image img = LoadCapturing([] { return plat::LoadImage("media/hostile.png"); }, lines);
-        EXPECT_FALSE(img);
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_NE(lines[0].find("media/hostile.png"), std::string::npos) << lines[0];
-        EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+        if (c.sparse_size > 0)
+            ASSERT_TRUE(testing_support::WriteSparseFile(dir.path() / "media" / "hostile.png", c.sparse_size, bytes));
+        else
+            dir.write("media/hostile.png", bytes);
+        const testing_support::LimitedRun run = testing_support::RunWithAddressSpaceLimit(int64_t{12} << 20, [&] {
+            if (c.budget > 0) plat::detail::SetMediaBudgetForTesting(c.budget);
+            std::vector<std::string> lines;
+            const plat::Image img = LoadCapturing([] { return plat::LoadImage("media/hostile.png"); }, lines);
+            std::string result = img ? "a picture" : "none";
+            for (const std::string& line : lines) result += "\n" + line;
+            return result;
+        });
+        ASSERT_TRUE(run.outcome.ok()) << run.outcome.describe();
+        const std::string expected = "none\n";
+        ASSERT_EQ(run.result.compare(0, expected.size(), expected), 0) << run.result;
+        const std::string line = run.result.substr(expected.size());
+        EXPECT_EQ(line.find('\n'), std::string::npos) << "one line: " << line;
+        EXPECT_NE(line.find("media/hostile.png"), std::string::npos) << line;
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
     }
-    // Pictures large enough to be decoded twice (first a row at a time)
-    // still give every pixel, interlaced or not.
+}
+
+// Pictures large enough to be decoded twice (first a row at a time) still
+// give every pixel, interlaced or not.
+TEST_F(PngLoad, PicturesCheckedRowByRowFirstGiveEveryPixel) {
     for (bool interlaced : {false, true}) {
         const PngRecipe spec = Make(0, 1, 2100, 2050, interlaced);
         dir.write("media/large.png", PngBytes(spec));

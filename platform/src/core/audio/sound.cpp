@@ -255,8 +255,23 @@ void DecodeAhead(SoundData& sound, VorbisSource& src, detail::SoundDecode& progr
     Published(sound, progress, sound.frames);
 }
 
+// Where a decode finds room in the media budget: a load has the prefetches
+// not yet taken give way; a prefetch that finds none leaves the file to its
+// load, which is refused or not by what the program holds then.
+struct Room {
+    bool for_load = true;
+    bool refused = false;  // set when a claim found no room
+
+    bool claim(detail::MediaClaim& claim, int64_t bytes, std::string& why) {
+        if (for_load ? detail::ClaimForLoad(claim, bytes) : claim.Add(bytes)) return true;
+        refused = true;
+        why = detail::OverMediaBudget(bytes);
+        return false;
+    }
+};
+
 // Decodes the whole file at once; on failure returns null with `why` set.
-Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, int64_t held,
+Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long rate, int64_t held, Room& room,
                   std::string& why) {
     // Input frames that stay within kMaxSoundFrames at the mixer rate, and
     // no more than that many in all, so that neither the samples as decoded
@@ -265,14 +280,11 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
     // Room for the most the file's packets can decode to, never for what
     // its last page claims; the buffer is then not moved while it fills,
     // and only the part really filled is ever touched.
-    const int64_t room = std::min(held, max_frames + 4096) * channels;
+    const int64_t most = std::min(held, max_frames + 4096) * channels;
     detail::MediaClaim claim;
-    if (!claim.Add(room * 2)) {
-        why = detail::OverMediaBudget(room * 2);
-        return nullptr;
-    }
+    if (!room.claim(claim, most * 2, why)) return nullptr;
     std::vector<int16_t> pcm;
-    pcm.reserve(static_cast<size_t>(room));
+    pcm.reserve(static_cast<size_t>(most));
     int section = 0;
     int16_t chunk[4096];
     for (;;) {
@@ -303,10 +315,7 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
         sound->samples = std::move(pcm);
     } else {
         const int64_t resampled = (frames * detail::kMixerRate / rate + 64) * channels * 2;
-        if (!claim.Add(resampled)) {
-            why = detail::OverMediaBudget(resampled);
-            return nullptr;
-        }
+        if (!room.claim(claim, resampled, why)) return nullptr;
         sound->samples = detail::ResampleToMixerRate(pcm, channels, rate);
     }
     sound->frames = static_cast<int64_t>(sound->samples.size()) / channels;
@@ -318,7 +327,7 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
 // file states is then decoded on a worker thread while the program goes on;
 // anything else is decoded here and now. On failure returns null with `why`
 // set.
-Sound Decode(const std::string& path, int64_t size, std::string bytes, std::string& why) {
+Sound Decode(const std::string& path, int64_t size, std::string bytes, Room& room, std::string& why) {
     detail::Decoding(path);
     if (size == 0) {
         why = "is empty";
@@ -380,17 +389,14 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     const int64_t held = MostFramesHeld(src->file.bytes);
     if (rate != detail::kMixerRate || ov_streams(&src->vf) != 1 || total <= 0 || total > kMaxSoundFrames ||
         total > held)
-        return DecodeWhole(path, *src, channels, rate, held, why);
+        return DecodeWhole(path, *src, channels, rate, held, room, why);
 
     auto sound = std::make_shared<SoundData>();
     sound->path = path;
     sound->channels = channels;
     sound->frames = total;
     const size_t sample_bytes = static_cast<size_t>(total * channels) * sizeof(int16_t);
-    if (!sound->claim.Add(static_cast<int64_t>(sample_bytes))) {
-        why = detail::OverMediaBudget(static_cast<int64_t>(sample_bytes));
-        return nullptr;
-    }
+    if (!room.claim(sound->claim, static_cast<int64_t>(sample_bytes), why)) return nullptr;
     void* pages = mmap(nullptr, sample_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (pages != MAP_FAILED) sound->ahead = {static_cast<int16_t*>(pages), UnmapSamples{sample_bytes}};
     if (!sound->ahead) {
@@ -410,10 +416,23 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, std::stri
     return sound;
 }
 
-Channel NewChannel(const Sound& sound) {
+// A new channel for the sound, started now or, cued, when it is resumed.
+Channel OpenChannel(const char* op, const Sound& sound, bool start) {
+    if (!sound) {
+        Record(op, "", nullptr, 0);
+        return nullptr;
+    }
     auto ch = std::make_shared<ChannelData>();
     ch->serial = Audio().next_serial++;
     ch->sound = sound;
+    {
+        // A cued channel has nothing to mix yet, but the device should be
+        // ready for it.
+        MixerLock lock;
+        lock.mixer().sweep();
+        if (start) lock.mixer().start(ch, lock.now());
+    }
+    Record(op, ch);
     return ch;
 }
 
@@ -439,9 +458,11 @@ void detail::SetDecodeProgressHook(std::function<void(const std::string& path, i
 
 void PrefetchSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) {
-        Prefetches().start(path, [path](const std::string& bytes) {
+        Prefetches().start(path, [path](const std::string& bytes) -> std::optional<PrefetchedSound> {
             PrefetchedSound p;
-            p.sound = Decode(path, static_cast<int64_t>(bytes.size()), bytes, p.why);
+            Room room{.for_load = false};
+            p.sound = Decode(path, static_cast<int64_t>(bytes.size()), bytes, room, p.why);
+            if (room.refused) return std::nullopt;  // left for the load
             return p;
         });
     }
@@ -464,7 +485,8 @@ Sound LoadSound(const std::string& path, int flags) {
             why = early->why;
         } else {
             std::string bytes;
-            if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), why);
+            Room room;
+            if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), room, why);
         }
         CloseFile(stream);
     } else {
@@ -480,35 +502,9 @@ Sound LoadSound(const std::string& path, int flags) {
     return sound;
 }
 
-Channel PlaySound(const Sound& sound, const Channel&) {
-    if (!sound) {
-        Record("PlaySound", "", nullptr, 0);
-        return nullptr;
-    }
-    Channel ch = NewChannel(sound);
-    {
-        MixerLock lock;
-        lock.mixer().sweep();
-        lock.mixer().start(ch, lock.now());
-    }
-    Record("PlaySound", ch);
-    return ch;
-}
+Channel PlaySound(const Sound& sound, const Channel&) { return OpenChannel("PlaySound", sound, true); }
 
-Channel CueSound(const Sound& sound, const Channel&) {
-    if (!sound) {
-        Record("CueSound", "", nullptr, 0);
-        return nullptr;
-    }
-    Channel ch = NewChannel(sound);
-    {
-        // Nothing to mix yet, but the device should be ready for it.
-        MixerLock lock;
-        lock.mixer().sweep();
-    }
-    Record("CueSound", ch);
-    return ch;
-}
+Channel CueSound(const Sound& sound, const Channel&) { return OpenChannel("CueSound", sound, false); }
 
 void ResumeChannel(const Channel& channel) {
     Record("ResumeChannel", channel);

@@ -456,6 +456,49 @@ Clip ClipFor(int vx, int vy, int vw, int vh, const Target& target) {
     return c;
 }
 
+// Calls `emit` with the spans of one row of `width` texels, left to right.
+template <class Emit>
+void RowSpans(const uint32_t* row, int width, Emit&& emit) {
+    PixmapData::Span last;
+    bool held = false;  // `last` is a span not yet emitted
+    int x = 0;
+    while (x < width) {
+        const uint32_t a = row[x] >> 24;
+        if (a == 0) {
+            ++x;
+            continue;
+        }
+        const bool opaque = a == 255;
+        const int start = x;
+        while (x < width) {
+            const uint32_t b = row[x] >> 24;
+            if (b == 0 || (b == 255) != opaque) break;
+            ++x;
+        }
+        if (held) {
+            // Short pieces between blended ones are blended with them: Put
+            // gives opaque texels their colour and leaves transparent ones,
+            // so one longer run beats several short ones.
+            const bool short_last = !last.opaque || last.end - last.start < 16;
+            const bool short_this = !opaque || x - start < 16;
+            if (start - last.end < 8 && short_last && short_this && !(last.opaque && opaque)) {
+                last.end = static_cast<uint16_t>(x);
+                last.opaque = false;
+                continue;
+            }
+            emit(last);
+        }
+        last = {static_cast<uint16_t>(start), static_cast<uint16_t>(x), opaque};
+        held = true;
+    }
+    if (held) emit(last);
+}
+
+// The summary's room is claimed from the media budget before it is made:
+// the spans of a large picture whose alpha changes at every other texel
+// take hundreds of megabytes. Its claim covers what its vectors hold. A
+// summary that finds no room is left unusable, and the picture is drawn
+// texel by texel, to the same pixels.
 const PixmapData::Summary& Summarise(const PixmapData& pm) {
     PixmapData::Summary& s = pm.summary;
     if (s.version == pm.version) return s;
@@ -466,45 +509,34 @@ const PixmapData::Summary& Summarise(const PixmapData& pm) {
     s.usable = pm.width > 0 && pm.width <= 65535 && pm.height > 0 &&
                pm.pixels.size() == static_cast<std::size_t>(pm.width) * pm.height;
     if (!s.usable) return s;
-    s.row_start.reserve(static_cast<std::size_t>(pm.height) + 1);
     const int stride = PaddedRowWords(pm.width);
-    s.opaque_bits.assign(static_cast<std::size_t>(stride) * pm.height + 1, 0);
+    const std::size_t rows = static_cast<std::size_t>(pm.height) + 1;
+    const std::size_t words = static_cast<std::size_t>(stride) * pm.height + 1;
+    std::size_t spans = 0;
+    for (int y = 0; y < pm.height; ++y) RowSpans(pm.row(y), pm.width, [&](const PixmapData::Span&) { ++spans; });
+    if (s.row_start.capacity() < rows || s.spans.capacity() < spans || s.opaque_bits.capacity() < words) {
+        s.row_start = {};
+        s.spans = {};
+        s.opaque_bits = {};
+        s.claim.Release();
+        const auto bytes = static_cast<int64_t>(rows * sizeof(uint32_t) + spans * sizeof(PixmapData::Span) +
+                                                words * sizeof(uint64_t));
+        if (!s.claim.Add(bytes)) {
+            s.usable = false;
+            return s;
+        }
+        s.row_start.reserve(rows);
+        s.spans.reserve(spans);
+        s.opaque_bits.reserve(words);
+    }
+    s.opaque_bits.assign(words, 0);
     for (int y = 0; y < pm.height; ++y) {
         s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
         const uint32_t* row = pm.row(y);
         uint64_t* bits = s.opaque_bits.data() + 1 + static_cast<std::size_t>(y) * stride;
         for (int x = 0; x < pm.width; ++x)
             if ((row[x] >> 24) == 255) bits[x >> 6] |= uint64_t{1} << (x & 63);
-        int x = 0;
-        while (x < pm.width) {
-            const uint32_t a = row[x] >> 24;
-            if (a == 0) {
-                ++x;
-                continue;
-            }
-            const bool opaque = a == 255;
-            const int start = x;
-            while (x < pm.width) {
-                const uint32_t b = row[x] >> 24;
-                if (b == 0 || (b == 255) != opaque) break;
-                ++x;
-            }
-            // Short pieces between blended ones are blended with them: Put
-            // gives opaque texels their colour and leaves transparent ones,
-            // so one longer run beats several short ones.
-            const size_t first = s.row_start.back();
-            if (s.spans.size() > first) {
-                PixmapData::Span& last = s.spans.back();
-                const bool short_last = !last.opaque || last.end - last.start < 16;
-                const bool short_this = !opaque || x - start < 16;
-                if (start - last.end < 8 && short_last && short_this && !(last.opaque && opaque)) {
-                    last.end = static_cast<uint16_t>(x);
-                    last.opaque = false;
-                    continue;
-                }
-            }
-            s.spans.push_back({static_cast<uint16_t>(start), static_cast<uint16_t>(x), opaque});
-        }
+        RowSpans(row, pm.width, [&](const PixmapData::Span& span) { s.spans.push_back(span); });
     }
     s.row_start.push_back(static_cast<uint32_t>(s.spans.size()));
     return s;

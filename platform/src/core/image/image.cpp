@@ -8,6 +8,7 @@
 #include "core/shared/file_problems.hpp"
 #include "core/shared/image_data.hpp"
 #include "core/shared/internal.hpp"
+#include "core/shared/prefetch.hpp"
 #include "image_prefetch.hpp"
 #include "plat/journal.hpp"
 #include "png_io.hpp"
@@ -34,9 +35,7 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
         std::string bytes, why;
         detail::MediaClaim claim;  // for the file's bytes, while they decode
         const int64_t size = StreamSize(stream);
-        const bool fits = size > detail::kMostMediaFileBytes || claim.Add(size) ||
-                          (detail::DropPrefetchedPictures(), claim.Add(size));
-        if (!fits) {
+        if (size <= detail::kMostMediaFileBytes && !detail::ClaimForLoad(claim, size)) {
             CloseFile(stream);
             detail::ReportFileProblem(call + ": cannot read \"" + path + "\": the file " + detail::OverMediaBudget(size));
             return nullptr;
@@ -48,7 +47,7 @@ Pixmap LoadPicture(const std::string& call, const std::string& path, int flags, 
         }
         ok = detail::DecodeBytes(path, bytes, png, error);
         if (!ok && png.over_budget) {
-            detail::DropPrefetchedPictures();
+            detail::DropPrefetches();
             ok = detail::DecodeBytes(path, bytes, png, error);
         }
     }

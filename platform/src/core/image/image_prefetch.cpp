@@ -74,7 +74,5 @@ bool TakePrefetchedPicture(const std::string& path, const Stream& stream, Decode
 
 void DropPrefetchedPicture(const std::string& path) { Table().drop(path); }
 
-void DropPrefetchedPictures() { Table().drop_all(); }
-
 }  // namespace detail
 }  // namespace plat

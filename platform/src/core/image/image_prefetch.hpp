@@ -21,11 +21,6 @@ bool TakePrefetchedPicture(const std::string& path, const Stream& stream, Decode
 // Forgets any prefetch of `path`: its file could not be opened.
 void DropPrefetchedPicture(const std::string& path);
 
-// Waits for the pictures decoding ahead and drops those not yet taken,
-// giving back their share of the media budget: a load that finds no room
-// is then refused only for what the program holds.
-void DropPrefetchedPictures();
-
 // The decode of the whole file's bytes, here and now, as DecodePng.
 bool DecodeBytes(const std::string& path, const std::string& bytes, DecodedPng& out, std::string& error);
 

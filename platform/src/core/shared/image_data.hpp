@@ -32,7 +32,7 @@ struct PixmapData {
     };
     struct Summary {
         uint64_t version = ~uint64_t{0};
-        bool usable = false;  // false for frames too wide for the spans
+        bool usable = false;  // false for frames too wide for the spans, or with no room for them
         // Row y's spans are spans[row_start[y] .. row_start[y + 1]), left to
         // right; the texels between them are fully transparent.
         std::vector<uint32_t> row_start;
@@ -41,6 +41,8 @@ struct PixmapData {
         // word 1 + y * (words + 1), words = (width + 63) / 64; the words
         // between rows and at both ends are zero.
         std::vector<uint64_t> opaque_bits;
+        // The share of the media budget the vectors above hold, as reserved.
+        detail::MediaClaim claim;
     };
     mutable Summary summary;
     // The share of the media budget the pixels of a picture from a file hold.

@@ -46,6 +46,18 @@ struct PrefetchTable::Job {
         std::unique_lock<std::mutex> lock(mutex);
         finished.wait(lock, [&] { return done; });
     }
+    // Waits for it and gives back what it holds now, not whenever the
+    // decoding thread lets go of the job.
+    void release() {
+        wait();
+        MediaClaim claim;
+        std::string held_bytes;
+        std::shared_ptr<void> held_decode;
+        std::lock_guard<std::mutex> lock(mutex);
+        claim = std::move(bytes_claim);
+        held_bytes.swap(bytes);
+        held_decode.swap(decoded);
+    }
 };
 
 PrefetchTable::PrefetchTable() {
@@ -72,7 +84,7 @@ void PrefetchTable::drop_all() {
         std::lock_guard<std::mutex> lock(mutex_);
         dropped.swap(jobs_);
     }
-    for (auto& [path, job] : dropped) job->wait();
+    for (auto& [path, job] : dropped) job->release();
 }
 
 void PrefetchTable::release_stale(int64_t frames) {
@@ -144,6 +156,19 @@ void PrefetchFramePresented() {
     const int64_t frames = ++frames_presented;
     std::lock_guard<std::mutex> lock(tables_mutex);
     for (PrefetchTable* table : Tables()) table->release_stale(frames);
+}
+
+void DropPrefetches() {
+    std::vector<PrefetchTable*> tables;
+    {
+        std::lock_guard<std::mutex> lock(tables_mutex);
+        tables = Tables();
+    }
+    for (PrefetchTable* table : tables) table->drop_all();
+}
+
+bool ClaimForLoad(MediaClaim& claim, int64_t bytes) {
+    return claim.Add(bytes) || (DropPrefetches(), claim.Add(bytes));
 }
 
 std::size_t PrefetchesHeld() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "media_budget.hpp"
 #include "plat/platform.hpp"
 
 namespace plat::detail {
@@ -72,6 +73,17 @@ public:
     }
     void drop(const std::string& path) { PrefetchTable::take(path, nullptr); }
 };
+
+// Waits for the prefetches under way and releases every one not yet taken,
+// pictures and sounds alike: a load that finds no room in the media budget
+// is then refused only for what the program holds, whichever prefetch found
+// room first. Never called on a decoding thread (a prefetch waits there).
+void DropPrefetches();
+
+// Takes `bytes` from the media budget for a load, the prefetches giving way
+// when there is no room otherwise; false, taking nothing, when there is
+// still none.
+bool ClaimForLoad(MediaClaim& claim, int64_t bytes);
 
 // Called by Flip once a frame is presented: the prefetches no load has
 // taken in time are released.
