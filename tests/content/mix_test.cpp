@@ -55,8 +55,8 @@ std::vector<std::string> loudest_effects(std::size_t count) {
 // Effects are as loud as the songs, so their peaks are near the songs' own:
 // a song at its peak with the three loudest effects started together on it
 // goes well past full scale as a plain sum. The mixer's limiter turns it
-// down to no more than its ceiling, and once the pile-up is over the song
-// plays on exactly as it does alone.
+// down to no more than its ceiling without a step, and once the pile-up is
+// over the song plays on exactly as it does alone.
 TEST(Mix, ASongWithTheThreeLoudestEffectsNeverReachesFullScale) {
     const std::vector<std::string> loud = loudest_effects(3);
     ASSERT_EQ(loud.size(), 3u);
@@ -97,6 +97,22 @@ TEST(Mix, ASongWithTheThreeLoudestEffectsNeverReachesFullScale) {
         // Turned down to the ceiling at the crest, not far below it.
         EXPECT_LE(peak(mix), plat::detail::MixLimiter::kCeiling);
         EXPECT_GT(peak(mix), plat::detail::MixLimiter::kCeiling * 95 / 100);
+
+        // No click where it is turned down: the gain (the mix over the plain
+        // sum, read where that is large) moves smoothly from frame to frame.
+        double last = -1, largest_change = 0;
+        for (int64_t f = lead; f < lead + int64_t(together.size()); ++f) {
+            const int64_t at = f % int64_t(song.frames()) * song.channels;
+            const int plain = song.samples[std::size_t(at)] + together[std::size_t(f - lead)];
+            if (std::abs(plain) < 8000) {
+                last = -1;
+                continue;
+            }
+            const double gain = double(mix[std::size_t(2 * f)]) / plain;
+            if (last >= 0) largest_change = std::max(largest_change, std::abs(gain - last));
+            last = gain;
+        }
+        EXPECT_LT(largest_change, 0.01);
 
         MixingBackend& alone = InstallMixing({.root = game_dir(), .journal = false});
         plat::PlaySound(load(name, 1));
