@@ -1,7 +1,8 @@
 // The mix as a player hears it never reaches full scale: the platform's real
-// mixer (which adds the song and every effect at full gain) over the shipped
-// sounds, with a song and the two loudest effects peaking together, and
-// over the first level played by its stored keys at the default volumes.
+// mixer (which adds the song and every effect at full gain, then limits the
+// sum) over the shipped sounds, with a song and the three loudest effects
+// peaking together, and over the first level played by its stored keys at
+// the default volumes.
 // Songs start and loop without a click. Every effect is about as loud as
 // the music, and the sounds the game restarts whenever they end run on back
 // to back without a click.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "content_set.hpp"
+#include "core/audio/mixer_limiter.hpp"
 #include "game/globals.hpp"
 #include "game/level_loop.hpp"
 #include "game/sound.hpp"
@@ -40,20 +42,25 @@ int peak(const std::vector<int16_t>& samples) {
     return m;
 }
 
-// The two effects with the highest peaks.
-std::vector<std::string> loudest_effects() {
+// The `count` effects with the highest peaks.
+std::vector<std::string> loudest_effects(std::size_t count) {
     std::vector<std::pair<int, std::string>> by_peak;
     for (const std::string& e : effects()) by_peak.push_back({peak(decode_ogg(sound(e)).samples), e});
     std::sort(by_peak.rbegin(), by_peak.rend());
-    return {by_peak[0].second, by_peak[1].second};
+    std::vector<std::string> loud;
+    for (std::size_t i = 0; i < count && i < by_peak.size(); ++i) loud.push_back(by_peak[i].second);
+    return loud;
 }
 
 // Effects are as loud as the songs, so their peaks are near the songs' own:
-// a song at its peak with the two loudest effects started together on it
-// is the most the content leaves room for (the mixer adds and clips).
-TEST(Mix, ASongWithTheTwoLoudestEffectsStaysBelowFullScale) {
-    const std::vector<std::string> loud = loudest_effects();
-    // Where the two together swing furthest each way (mono, so both channels).
+// a song at its peak with the three loudest effects started together on it
+// goes well past full scale as a plain sum. The mixer's limiter turns it
+// down to no more than its ceiling without a step, and once the pile-up is
+// over the song plays on exactly as it does alone.
+TEST(Mix, ASongWithTheThreeLoudestEffectsNeverReachesFullScale) {
+    const std::vector<std::string> loud = loudest_effects(3);
+    ASSERT_EQ(loud.size(), 3u);
+    // Where the three together swing furthest each way (mono, so both channels).
     std::vector<int> together;
     for (const std::string& e : loud) {
         const Pcm p = decode_ogg(sound(e));
@@ -62,28 +69,60 @@ TEST(Mix, ASongWithTheTwoLoudestEffectsStaysBelowFullScale) {
         for (std::size_t i = 0; i < p.samples.size(); ++i) together[i] += p.samples[i];
     }
     const auto [low, high] = std::minmax_element(together.begin(), together.end());
+    const int64_t after = 44100 / 4;  // a quarter of a second past the effects' end
     for (int n : songs()) {
         const std::string name = "music" + std::to_string(n);
-        SCOPED_TRACE(name + " with " + loud[0] + " and " + loud[1]);
+        SCOPED_TRACE(name + " with " + loud[0] + ", " + loud[1] + " and " + loud[2]);
         // The song's own furthest swing, and the effects started so that
         // their furthest swing the same way falls on it.
         const Pcm song = decode_ogg(sound(name));
         const auto far = std::max_element(song.samples.begin(), song.samples.end(),
                                           [](int16_t a, int16_t b) { return std::abs(int(a)) < std::abs(int(b)); });
         const int64_t song_at = (far - song.samples.begin()) / song.channels;
+        const int effects_swing = *far >= 0 ? *high : -*low;
         const int64_t effects_at = *far >= 0 ? high - together.begin() : low - together.begin();
         const int64_t lead = (song_at - effects_at + int64_t(song.frames())) % int64_t(song.frames());
+        // As a plain sum the pile-up would clip.
+        ASSERT_GT(std::abs(int(*far)) + effects_swing, 32767);
+        const int64_t frames = lead + int64_t(together.size()) + after;
 
         MixingBackend& mixer = InstallMixing({.root = game_dir(), .journal = false});
         plat::PlaySound(load(name, 1));
         mixer.mix(lead);
         for (const std::string& e : loud) plat::PlaySound(load(e));
-        mixer.mix(int64_t(together.size()));
-        const std::vector<int16_t>& mix = mixer.samples();
-        ASSERT_EQ(mix.size(), std::size_t(2 * (lead + int64_t(together.size()))));
+        mixer.mix(frames - lead);
+        const std::vector<int16_t> mix = mixer.samples();
+        ASSERT_EQ(mix.size(), std::size_t(2 * frames));
         EXPECT_EQ(FullScaleSamples(mix), 0);
-        // The effects really landed on the song's peak.
-        EXPECT_GT(peak(mix), std::abs(int(*far)) + std::max(-*low, *high) / 2);
+        // Turned down to the ceiling at the crest, not far below it.
+        EXPECT_LE(peak(mix), plat::detail::MixLimiter::kCeiling);
+        EXPECT_GT(peak(mix), plat::detail::MixLimiter::kCeiling * 95 / 100);
+
+        // No click where it is turned down: the gain (the mix over the plain
+        // sum, read where that is large) moves smoothly from frame to frame.
+        double last = -1, largest_change = 0;
+        for (int64_t f = lead; f < lead + int64_t(together.size()); ++f) {
+            const int64_t at = f % int64_t(song.frames()) * song.channels;
+            const int plain = song.samples[std::size_t(at)] + together[std::size_t(f - lead)];
+            if (std::abs(plain) < 8000) {
+                last = -1;
+                continue;
+            }
+            const double gain = double(mix[std::size_t(2 * f)]) / plain;
+            if (last >= 0) largest_change = std::max(largest_change, std::abs(gain - last));
+            last = gain;
+        }
+        EXPECT_LT(largest_change, 0.01);
+
+        MixingBackend& alone = InstallMixing({.root = game_dir(), .journal = false});
+        plat::PlaySound(load(name, 1));
+        alone.mix(frames);
+        const std::vector<int16_t>& song_alone = alone.samples();
+        // Up to the effects the mix is the song's alone; a tenth of a second
+        // after them it is again, sample for sample.
+        EXPECT_TRUE(std::equal(mix.begin(), mix.begin() + 2 * lead, song_alone.begin()));
+        const std::size_t settled = std::size_t(2 * (frames - after + 44100 / 10));
+        EXPECT_TRUE(std::equal(mix.begin() + std::ptrdiff_t(settled), mix.end(), song_alone.begin() + std::ptrdiff_t(settled)));
     }
 }
 

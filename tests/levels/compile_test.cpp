@@ -170,6 +170,21 @@ TEST_F(Compiled, SpikesPointAwayFromTheirWallAndLedgesShowTheirEnds) {
     EXPECT_EQ(bg(3, 3), bg(4, 3));
 }
 
+TEST_F(Compiled, ABedOfSpikesPointsUpToItsWallsAndAWallSpikeAwayFromItsWall) {
+    Text t;
+    t.terrain = {"........", ".....#^.", "#^^^^#..", "#^^^^#..", "########"};
+    t.objects = {".", ".", ".", ".", "."};
+    t.front = {".", ".", ".", ".", "."};
+    auto m = load(t);
+    auto bg = [&](int c, int r) { return block(*m, 0, c, r).bg; };
+    const int up = bg(2, 3);
+    for (int c = 1; c <= 4; ++c) {
+        EXPECT_EQ(bg(c, 3), up) << "the bed's floor row, column " << c;
+        EXPECT_EQ(bg(c, 2), up) << "the bed's top row, column " << c;
+    }
+    EXPECT_NE(bg(6, 1), up) << "a spike on a wall's side with nothing below";
+}
+
 TEST_F(Compiled, WaterAndLavaAreLoopingAnimationsOfOneKind) {
     Text t;
     t.terrain = {"........", "~~~~LLLL", "~~~~LLLL", "########"};

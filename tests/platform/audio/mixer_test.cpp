@@ -10,6 +10,7 @@
 namespace {
 
 using plat::detail::CoreMixer;
+using plat::detail::MixLimiter;
 
 // Distinct values frame by frame, both signs, never 0.
 std::vector<int16_t> Ramp(int frames, int channels, int seed = 1) {
@@ -203,15 +204,54 @@ TEST(Mixer, VolumeChangeIsHeardFromTheNextPass) {
     EXPECT_FALSE(Playing(ch));  // silent channels still run their course
 }
 
-TEST(Mixer, ChannelsAddUpAndClipAtTheSampleRange) {
-    CoreMixer m;
-    const std::vector<int16_t> loud = {20000, -20000, 10000, -10000, 32767, -32768};
-    for (int i = 0; i < 3; ++i) Play(m, MakeSound(loud));
-    const auto out = Render(m, 6);
-    const int16_t want[] = {32767, -32768, 30000, -30000, 32767, -32768};
-    for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(out[2 * i], want[i]) << i;
-        EXPECT_EQ(out[2 * i + 1], want[i]) << i;
+// Channels add up at full gain; while the sum stays within the limiter's
+// ceiling every sample is exactly the plain sum's, in passes of any size.
+TEST(Mixer, ChannelsAddUpToThePlainSumWithinTheCeiling) {
+    const int16_t c = int16_t(MixLimiter::kCeiling);
+    struct Part {
+        std::vector<int16_t> samples;
+        int channels;
+        int64_t gain;  // of 65536
+        bool loop = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Part> parts;
+        int frames;
+    };
+    const std::vector<int16_t> half = {int16_t(c / 2), int16_t(-c / 2), 15999, int16_t(-c / 2), 1, -1, 0, 9000};
+    const Case cases[] = {
+        {"two halves reach the ceiling both ways", {{half, 1, 65536}, {half, 1, 65536}}, 8},
+        {"three at part volume", {{Ramp(2000, 1), 1, 65536}, {Ramp(2000, 1, 3), 1, 32768}, {Ramp(2000, 1, 5), 1, 16384}}, 2000},
+        {"stereo and a looping mono", {{Ramp(1500, 2), 2, 65536}, {Ramp(333, 1, 7), 1, 65536, true}}, 1500},
+        {"a loud song-like pair", {{Ramp(3000, 2, 11), 2, 65536}, {Ramp(3000, 2, 13), 2, 49152}}, 3000},
+    };
+    for (const Case& k : cases) {
+        // The plain sum, sample by sample.
+        std::vector<int16_t> want(size_t(2 * k.frames), 0);
+        for (size_t i = 0; i < want.size(); ++i) {
+            int64_t sum = 0;
+            for (const Part& p : k.parts) {
+                const int64_t frames = int64_t(p.samples.size()) / p.channels;
+                const int64_t f = int64_t(i / 2);
+                if (f >= frames && !p.loop) continue;
+                const int64_t at = (f % frames) * p.channels + (p.channels == 2 ? int64_t(i % 2) : 0);
+                sum += p.samples[size_t(at)] * p.gain;
+            }
+            ASSERT_LE(std::abs(sum >> 16), c) << k.name << ": the case itself goes over at " << i;
+            want[i] = int16_t(sum >> 16);
+        }
+        for (int pass : {1, 100, 512, k.frames}) {
+            SCOPED_TRACE(std::string(k.name) + ", passes of " + std::to_string(pass));
+            CoreMixer m;
+            for (const Part& p : k.parts) Play(m, MakeSound(p.samples, p.channels, p.loop), float(p.gain) / 65536);
+            std::vector<int16_t> out;
+            for (int done = 0; done < k.frames; done += pass) {
+                const auto part = Render(m, std::min(pass, k.frames - done));
+                out.insert(out.end(), part.begin(), part.end());
+            }
+            EXPECT_EQ(out, want);
+        }
     }
 }
 
@@ -340,6 +380,231 @@ TEST(DatedMixer, AOneShotIsReportedEndedAtItsEndFrame) {
     plat::Channel loop = Cue(MakeSound(Ramp(1000, 1), 1, true));
     m.start(loop, 0);
     EXPECT_TRUE(m.playing(*loop, 1'000'000));
+}
+
+}  // namespace
+
+namespace {
+
+// The limiter on the mixer's sum: whatever piles up, nothing reaches full
+// scale, the gain moves smoothly, and the samples do not depend on how the
+// output is cut into chunks.
+
+std::vector<int16_t> Sine(int frames, double period, double amplitude) {
+    std::vector<int16_t> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[size_t(i)] = int16_t(std::lround(amplitude * std::sin(6.283185307179586 * i / period)));
+    return s;
+}
+
+std::vector<int16_t> Square(int frames, int period) {
+    std::vector<int16_t> s(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) s[size_t(i)] = i % period < period / 2 ? 32767 : -32768;
+    return s;
+}
+
+std::vector<int16_t> Noise(int frames, int channels, uint32_t seed) {
+    std::vector<int16_t> s(static_cast<size_t>(frames * channels));
+    for (int16_t& v : s) {
+        seed = seed * 1664525u + 1013904223u;
+        v = int16_t(seed >> 16);
+    }
+    return s;
+}
+
+int64_t FullScale(const std::vector<int16_t>& out) {
+    return std::count_if(out.begin(), out.end(), [](int16_t v) { return v == 32767 || v == -32768; });
+}
+
+int Peak(const std::vector<int16_t>& out) {
+    int m = 0;
+    for (int16_t v : out) m = std::max(m, std::abs(int(v)));
+    return m;
+}
+
+TEST(MixLimiter, FullScaleChannelsPiledUpNeverReachFullScale) {
+    struct Start {
+        std::vector<int16_t> samples;
+        int channels;
+        int64_t at;  // mixer frame
+        bool loop = false;
+        float volume = 1;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Start> starts;
+    };
+    const Case cases[] = {
+        {"four squares in step", {{Square(9000, 200), 1, 0}, {Square(9000, 200), 1, 0}, {Square(9000, 200), 1, 0}, {Square(9000, 200), 1, 0}}},
+        {"a bass, a tone and noise", {{Sine(9000, 735, 32767), 1, 0, true}, {Sine(7000, 100, 32767), 1, 300}, {Noise(5000, 2, 7), 2, 1000}}},
+        {"each starts on the others' crest, mid-pass", {{Square(9000, 400), 1, 0}, {Square(8000, 400), 1, 37}, {Sine(6000, 400, 32767), 1, 1100}, {Noise(4000, 1, 3), 1, 1137}}},
+        {"one side alone", {{[] { auto s = Noise(8000, 2, 5); for (size_t i = 1; i < s.size(); i += 2) s[i] /= 8; return s; }(), 2, 0},
+                            {Noise(8000, 2, 9), 2, 0}}},
+        {"at part volumes", {{Noise(8000, 2, 13), 2, 0, false, 0.77f}, {Noise(8000, 2, 15), 2, 0, false, 0.93f}, {Sine(8000, 147, 32767), 1, 0, false, 0.51f}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CoreMixer m;
+        for (const Start& s : k.starts) {
+            plat::Channel ch = Cue(MakeSound(s.samples, s.channels, s.loop));
+            ch->volume = s.volume;
+            m.start(ch, s.at);
+        }
+        std::vector<int16_t> out;
+        for (int i = 0; i < 10; ++i) {
+            const auto part = Render(m, 1024);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        EXPECT_EQ(FullScale(out), 0);
+        EXPECT_LE(Peak(out), MixLimiter::kCeiling);
+        // Turned down, not silenced: the loudest moments still reach near the ceiling.
+        EXPECT_GE(Peak(out), MixLimiter::kCeiling * 9 / 10);
+    }
+}
+
+// A stereo meter: the left side carries a loud bass burst, the right a
+// steady level that would never go over alone, so the right side's output
+// shows the gain the limiter applied at every frame.
+TEST(MixLimiter, TheGainFallsAheadOfAPeakHoldsThroughItAndComesBackToUnity) {
+    const int frames = 16000, burst_from = 3000, burst_to = 6000;
+    const int16_t level = 15000;  // on each of the two channels: 30000 together
+    std::vector<int16_t> meter(size_t(2 * frames));
+    const auto bass = Sine(burst_to - burst_from, 735, 24000);  // 60 Hz; 48000 together
+    for (int i = 0; i < frames; ++i) {
+        meter[size_t(2 * i)] = i >= burst_from && i < burst_to ? bass[size_t(i - burst_from)] : 0;
+        meter[size_t(2 * i + 1)] = level;
+    }
+    CoreMixer m;
+    Play(m, MakeSound(meter, 2));
+    Play(m, MakeSound(meter, 2));
+    const auto out = Render(m, frames);
+    auto plain = [&](int i, int side) { return 2 * int(meter[size_t(2 * i + side)]); };
+    auto gain = [&](int i) { return double(out[size_t(2 * i + 1)]) / (2 * level); };
+
+    int first_over = -1, last_over = -1;
+    for (int i = 0; i < frames; ++i) {
+        if (std::abs(plain(i, 0)) <= MixLimiter::kCeiling) continue;
+        if (first_over < 0) first_over = i;
+        last_over = i;
+    }
+    ASSERT_GT(first_over, burst_from);
+    EXPECT_EQ(FullScale(out), 0);
+    EXPECT_LE(Peak(out), MixLimiter::kCeiling);
+
+    // Nothing changes until the look ahead sees the first peak coming...
+    for (int i = 0; i < first_over - MixLimiter::kLookahead; ++i) {
+        ASSERT_EQ(out[size_t(2 * i)], plain(i, 0)) << i;
+        ASSERT_EQ(out[size_t(2 * i + 1)], plain(i, 1)) << i;
+    }
+    // ...and by the time it comes, the gain is down far enough for it.
+    EXPECT_LE(gain(first_over) * std::abs(plain(first_over, 0)), MixLimiter::kCeiling);
+    EXPECT_LT(gain(first_over), 0.999);
+    // No step: the gain moves by at most its whole dip over the look ahead
+    // in any one frame (a tick of the meter's rounding aside).
+    const double dip = 1 - double(MixLimiter::kCeiling) / 48000;
+    for (int i = 1; i < frames; ++i) ASSERT_LE(std::abs(gain(i) - gain(i - 1)), dip / MixLimiter::kLookahead + 1e-4) << i;
+    // From the first crest of the burst to its last, the gain does not
+    // follow the waveform.
+    int first_crest = -1, last_crest = -1;
+    for (int i = 0; i < frames; ++i) {
+        if (std::abs(plain(i, 0)) < 47900) continue;
+        if (first_crest < 0) first_crest = i;
+        last_crest = i;
+    }
+    double low = 1, high = 0;
+    for (int i = first_crest; i <= last_crest; ++i) {
+        low = std::min(low, gain(i));
+        high = std::max(high, gain(i));
+    }
+    EXPECT_LT(high - low, 0.002) << low << " .. " << high;
+    EXPECT_NEAR(low, 1 - dip, 0.002);
+    // Afterwards it rises without a dip and not all at once: 20 ms on it is
+    // still down by more than half, 150 ms on it is back to exactly unity,
+    // and the mix is the plain sum again.
+    for (int i = last_over + 1; i < frames; ++i) ASSERT_GE(gain(i), gain(i - 1)) << i;
+    EXPECT_LT(gain(last_over + 882), 1 - dip / 2);
+    for (int i = last_over + 6615; i < frames; ++i) {
+        ASSERT_EQ(out[size_t(2 * i)], plain(i, 0)) << i;
+        ASSERT_EQ(out[size_t(2 * i + 1)], plain(i, 1)) << i;
+    }
+}
+
+// Cut off while turned down (a pile-up that ends abruptly), the gain does
+// not carry over time moved on silently or a mixer emptied: what plays next
+// is the plain sum from its first frame.
+TEST(MixLimiter, AfterASilentStretchOrAClearTheMixStartsAtUnity) {
+    for (bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "moved on silently");
+        CoreMixer m;
+        for (int i = 0; i < 3; ++i) Play(m, MakeSound(Square(1000, 100)));
+        const auto loud = Render(m, 1000);
+        ASSERT_EQ(FullScale(loud), 0);
+        // Three times full scale to the last frame: turned down to a third.
+        ASSERT_LE(Peak(std::vector<int16_t>(loud.end() - 2, loud.end())), MixLimiter::kCeiling);
+        if (clear) m.clear();
+        else m.advance(50);
+        const auto samples = Ramp(500, 1);
+        Play(m, MakeSound(samples));
+        const auto out = Render(m, 500);
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(out[size_t(2 * i)], samples[size_t(i)]) << i;
+    }
+}
+
+// One schedule of starts and stops, some within the look ahead of each
+// other, mixed in chunks of many sizes: dated ahead as a device gets them,
+// or called as the mix reaches them as in virtual time. Every way gives the
+// same samples.
+TEST(MixLimiter, TheSameCallsGiveTheSameSamplesInChunksOfAnySize) {
+    const int total = 12000;
+    std::vector<int16_t> song_samples(size_t(2 * 4410));
+    const auto song_left = Sine(4410, 735, 20000), song_right = Sine(4410, 490, 20000);
+    for (int i = 0; i < 4410; ++i) {
+        song_samples[size_t(2 * i)] = song_left[size_t(i)];
+        song_samples[size_t(2 * i + 1)] = song_right[size_t(i)];
+    }
+    const plat::Sound song = MakeSound(song_samples, 2, true);
+    const plat::Sound square = MakeSound(Square(3000, 300));
+    const plat::Sound noise = MakeSound(Noise(2500, 2, 11), 2);
+    const plat::Sound tone = MakeSound(Sine(5000, 100, 30000));
+    struct Call {
+        int64_t at;
+        int which;  // a sound's channel
+        bool start;
+    };
+    // The song, a square 30 frames before the noise, the square stopped
+    // (a fade) and the tone started during the song's crest, the song stopped.
+    const std::vector<Call> calls = {{0, 0, true},   {1500, 1, true}, {1530, 2, true},
+                                     {2500, 1, false}, {4100, 3, true}, {9000, 0, false}};
+    auto run = [&](int chunk, bool dated, bool device) {
+        CoreMixer m;
+        std::vector<plat::Channel> ch = {Cue(song), Cue(square), Cue(noise), Cue(tone)};
+        size_t next = 0;
+        auto call = [&](const Call& c, int64_t at) {
+            if (c.start) m.start(ch[size_t(c.which)], at);
+            else m.stop(ch[size_t(c.which)], at);
+        };
+        if (dated)
+            for (; next < calls.size(); ++next) call(calls[next], calls[next].at);
+        std::vector<int16_t> out;
+        while (int64_t(out.size()) < 2 * total) {
+            const int64_t done = int64_t(out.size()) / 2;
+            while (next < calls.size() && calls[next].at == done) call(calls[next++], plat::kNoFrame);
+            int64_t n = std::min<int64_t>(chunk, total - done);
+            if (next < calls.size()) n = std::min(n, calls[next].at - done);
+            std::vector<int16_t> part(size_t(2 * n));
+            if (device) m.render_at(part.data(), int(n), 1'000'000 + done * 1361);
+            else m.render(part.data(), int(n));
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    };
+    const std::vector<int16_t> whole = run(total, true, false);
+    EXPECT_EQ(FullScale(whole), 0);
+    EXPECT_GE(Peak(whole), MixLimiter::kCeiling * 9 / 10);
+    for (int chunk : {1, 37, 88, 441, 512, 513, 1024, 4410}) {
+        EXPECT_EQ(run(chunk, true, false), whole) << "dated, chunks of " << chunk;
+        EXPECT_EQ(run(chunk, true, true), whole) << "a device, chunks of " << chunk;
+        EXPECT_EQ(run(chunk, false, false), whole) << "called as the mix reaches them, chunks of " << chunk;
+    }
 }
 
 }  // namespace

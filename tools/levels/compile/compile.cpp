@@ -180,8 +180,10 @@ fmp::Map CompileLevel(const LevelSource& lv) {
                 break;
             }
             case Terrain::Spikes: {
+                // Spikes on spikes stand like the bed below them, even beside a wall.
+                const Terrain below = terrain(c, r + 1, Terrain::Empty);
                 int from = 0;
-                if (IsSolid(terrain(c, r + 1, Terrain::Empty)) || terrain(c, r + 1, Terrain::Empty) == Terrain::Ledge) from = 0;
+                if (IsSolid(below) || below == Terrain::Ledge || below == Terrain::Spikes) from = 0;
                 else if (IsSolid(terrain(c, r - 1, Terrain::Empty))) from = 1;
                 else if (IsSolid(terrain(c - 1, r, Terrain::Empty))) from = 2;
                 else if (IsSolid(terrain(c + 1, r, Terrain::Empty))) from = 3;

@@ -27,7 +27,7 @@ namespace {
 constexpr int32_t kUnityGain = 65536;
 // Frames mixed per pass; the accumulator lives on the stack so the device
 // thread never allocates.
-constexpr int kChunkFrames = 512;
+constexpr int kChunkFrames = MixLimiter::kMaxFrames;
 
 // Mixer frames in `units` of clock time, rounded down: 44,100 / 60,000,000.
 int64_t FramesIn(int64_t units) { return units * 147 / 200'000; }
@@ -65,16 +65,19 @@ void AddFrames(const SoundData& s, int64_t from, int64_t take, int64_t gain, con
 // same rules. A sound that ends wraps when it loops; once the channel (or
 // its fade) is over, the rest of the stretch gets nothing from it. Mixing
 // without `wait`, a channel whose next frame is not decoded yet waits in
-// place for the rest of the stretch.
-void Step(ChannelData& ch, int64_t base, int64_t frames, int64_t* acc, bool wait) {
+// place for the rest of the stretch. A start or stop dated after `known`
+// is left out, as if it had not been called yet.
+void Step(ChannelData& ch, int64_t base, int64_t frames, int64_t* acc, bool wait, int64_t known = kNoFrame) {
+    if (ch.start_at > known) return;
     const SoundData& s = *ch.sound;
     const int64_t gain = MixGain(ch.volume);
+    const int64_t fade_at = ch.fade_at > known ? kNoFrame : ch.fade_at;
     int64_t offset = ch.start_at > base ? ch.start_at - base : 0;
     while (offset < frames) {
         const int64_t at = base + offset;
-        const bool fading = at >= ch.fade_at;
+        const bool fading = at >= fade_at;
         int64_t take = std::min(frames - offset, s.frames - ch.pos);
-        take = std::min(take, fading ? ch.fade_left : ch.fade_at - at);
+        take = std::min(take, fading ? ch.fade_left : fade_at - at);
         if (acc) {
             if (wait) s.wait_samples(ch.pos + take);
             const int64_t ready = s.ready_frames();
@@ -108,10 +111,19 @@ void Step(ChannelData& ch, int64_t base, int64_t frames, int64_t* acc, bool wait
     }
 }
 
-int16_t Saturate(int64_t acc) {
-    // Arithmetic shift: the floor of acc / 65536, the same for every sign.
-    const int64_t v = acc >> 16;
-    return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+// What a channel would play over frames [base, base + frames) as it stands
+// at `known`, with nothing changed after: mixed into acc, the channel left
+// where it was.
+void Preview(ChannelData& ch, int64_t base, int64_t frames, int64_t* acc, bool wait, int64_t known) {
+    const ChannelData::State state = ch.state;
+    const int64_t pos = ch.pos, end_at = ch.end_at, fade_left = ch.fade_left;
+    const bool over = ch.over;
+    Step(ch, base, frames, acc, wait, known);
+    ch.state = state;
+    ch.pos = pos;
+    ch.end_at = end_at;
+    ch.fade_left = fade_left;
+    ch.over = over;
 }
 
 }  // namespace
@@ -149,15 +161,28 @@ int32_t MixGain(float volume) {
 
 void CoreMixer::render(int16_t* out, int frames) { mix(out, frames, true); }
 
+// Each pass mixes a stretch in which no start or stop falls (so whatever
+// the chunks, the limiter sees the channels as they stand at each frame),
+// then what would follow it for the limiter's look ahead.
 void CoreMixer::mix(int16_t* out, int frames, bool wait) {
-    int64_t acc[2 * kChunkFrames];
+    constexpr int kAhead = MixLimiter::kLookahead;
+    int64_t acc[2 * (kChunkFrames + kAhead)];
     int done = 0;
     while (done < frames) {
-        const int n = std::min(kChunkFrames, frames - done);
-        std::fill(acc, acc + 2 * n, int64_t{0});
+        const int64_t base = frames_mixed_ + done;
+        int64_t next_call = base + std::min(kChunkFrames, frames - done);
+        for (const Channel& ch : mix_) {
+            if (ch->over) continue;
+            if (ch->start_at > base) next_call = std::min(next_call, ch->start_at);
+            if (ch->fade_at > base) next_call = std::min(next_call, ch->fade_at);
+        }
+        const int n = static_cast<int>(next_call - base);
+        std::fill(acc, acc + 2 * (n + kAhead), int64_t{0});
         for (const Channel& ch : mix_)
-            if (!ch->over) Step(*ch, frames_mixed_ + done, n, acc, wait);
-        for (int i = 0; i < 2 * n; ++i) out[2 * done + i] = Saturate(acc[i]);
+            if (!ch->over) Step(*ch, base, n, acc, wait);
+        for (const Channel& ch : mix_)
+            if (!ch->over) Preview(*ch, base + n, kAhead, acc + 2 * n, wait, base);
+        limiter_.apply(acc, n, out + 2 * done);
         done += n;
     }
     if (frames > 0) frames_mixed_ += frames;
@@ -174,6 +199,7 @@ void CoreMixer::render_at(int16_t* out, int frames, int64_t units) {
 
 void CoreMixer::advance(int64_t frames) {
     if (frames <= 0) return;
+    limiter_.reset();
     for (const Channel& ch : mix_)
         if (!ch->over) Step(*ch, frames_mixed_, frames, nullptr, false);
     frames_mixed_ += frames;
@@ -240,6 +266,7 @@ void CoreMixer::clear() {
     }
     mix_.clear();
     frames_mixed_ = 0;
+    limiter_.reset();
     dated_ = false;
     dated_chunks_.fill({});
     last_call_frame_ = 0;

@@ -14,6 +14,7 @@
 
 #include "core/shared/internal.hpp"
 #include "core/shared/media_budget.hpp"
+#include "mixer_limiter.hpp"
 #include "plat/mixer.hpp"
 #include "plat/platform.hpp"
 
@@ -111,6 +112,10 @@ int32_t MixGain(float volume);
 // one-shot ended by the same dates, starts the next one where the last
 // ended, within one of its frames. Without a device (advance, or renders
 // not dated) calls take effect at the next frame mixed.
+//
+// The channels add up at full gain, and the sum goes out through a
+// MixLimiter: bit for bit the plain sum while it stays within the
+// limiter's ceiling, turned down smoothly around whatever would go over.
 class CoreMixer final : public Mixer {
 public:
     void render(int16_t* out, int frames) override;
@@ -150,6 +155,7 @@ private:
 
     std::vector<Channel> mix_;
     int64_t frames_mixed_ = 0;
+    MixLimiter limiter_;
     // The recent dated renders: the clock time each was asked for and its
     // first frame; and the last one's length.
     struct Dated {
