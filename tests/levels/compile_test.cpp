@@ -171,11 +171,7 @@ TEST_F(Compiled, SpikesPointAwayFromTheirWallAndLedgesShowTheirEnds) {
 }
 
 TEST_F(Compiled, ABedOfSpikesPointsUpToItsWallsAndAWallSpikeAwayFromItsWall) {
-    Text t;
-    t.terrain = {"........", ".....#^.", "#^^^^#..", "#^^^^#..", "########"};
-    t.objects = {".", ".", ".", ".", "."};
-    t.front = {".", ".", ".", ".", "."};
-    auto m = load(t);
+    auto m = load(Text::Of({"........", ".....#^.", "#^^^^#..", "#^^^^#..", "########"}));
     auto bg = [&](int c, int r) { return block(*m, 0, c, r).bg; };
     const int up = bg(2, 3);
     for (int c = 1; c <= 4; ++c) {
