@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "audio_probe.hpp"
+#include "core/shared/media_budget.hpp"
 #include "fuzz/checksum_mend.hpp"
 #include "plat/headless.hpp"
 #include "plat/platform.hpp"
 #include "support/address_space_limit.hpp"
 #include "support/ogg_fixtures.hpp"
 #include "support/scratch_dir.hpp"
+#include "support/sparse_file.hpp"
 
 namespace {
 
@@ -64,6 +66,27 @@ TEST(SoundLimits, AVeryLowSampleRateCannotBlowASmallFileUpToGigabytes) {
         EXPECT_NE(line.find("low.ogg"), std::string::npos) << line;
         EXPECT_NE(line.find("too long"), std::string::npos) << line;
     }
+}
+
+// A file's bytes take their share of the media budget before they are
+// read: one past it is refused naming it, and nothing is read (under the
+// limit, 16 MB read first would end the child).
+TEST(SoundLimits, AFilePastTheMediaBudgetIsRefusedBeforeItIsRead) {
+    if (!testing_support::kAddressSpaceCanBeLimited) GTEST_SKIP() << testing_support::kNoAddressSpaceLimit;
+    testing_support::ScratchDir dir;
+    plat::HeadlessBackend& backend = plat::InstallHeadless({.root = dir.str()});
+    ASSERT_TRUE(testing_support::WriteSparseFile(dir.path() / "big.ogg", int64_t{16} << 20, "OggS"));
+    const testing_support::LimitedRun run = testing_support::RunWithAddressSpaceLimit(int64_t{12} << 20, [&] {
+        plat::detail::SetMediaBudgetForTesting(int64_t{4} << 20);
+        const size_t printed = backend.printed().size();
+        const plat::Sound sound = plat::LoadSound("big.ogg");
+        std::string result = sound ? "a sound" : "none";
+        for (size_t i = printed; i < backend.printed().size(); ++i) result += "\n" + backend.printed()[i];
+        return result;
+    });
+    ASSERT_TRUE(run.outcome.ok()) << run.outcome.describe();
+    EXPECT_EQ(run.result, "none\nLoadSound: \"big.ogg\" needs 16 MB of memory, more than the 4 MB left of the 4 MB "
+                          "kept for pictures and sounds");
 }
 
 // What a header states is checked against what a sound card plays and what

@@ -6,10 +6,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "core/audio/sound_decode.hpp"
 #include "core/shared/image_data.hpp"
 #include "core/shared/media_budget.hpp"
 #include "core/shared/prefetch.hpp"
@@ -33,6 +38,9 @@ class MediaBudget : public ::testing::Test {
 protected:
     void SetUp() override {
         backend_ = &plat::InstallHeadless({.root = dir_.str()});
+        // A prefetch an earlier test left under way gives its share back
+        // when it ends.
+        ASSERT_TRUE(Eventually([] { return plat::detail::MediaBytesClaimed() == 0; }));
         baseline_ = plat::detail::MediaBytesClaimed();
         // 64 x 64 pictures: 16 KB of pixels each.
         for (const char* name : {"a", "b", "c"}) {
@@ -54,11 +62,13 @@ protected:
         seen_ = all.size();
         return fresh;
     }
-    // Waits until what is claimed has grown by `bytes` at least (a minute at
-    // most, so that a fault fails the test rather than hanging it).
-    bool HoldsAtLeast(int64_t bytes) const {
+    // What is claimed now beyond what was at the start.
+    int64_t Claimed() const { return plat::detail::MediaBytesClaimed() - baseline_; }
+    // Waits until `holds` gives true (a minute at most, so that a fault
+    // fails the test rather than hanging it).
+    static bool Eventually(const std::function<bool()>& holds) {
         const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (plat::detail::MediaBytesClaimed() - baseline_ < bytes) {
+        while (!holds()) {
             if (std::chrono::steady_clock::now() > give_up) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -203,13 +213,50 @@ TEST_F(MediaBudget, PrefetchesOfEveryKindGiveWayToLoadsOfEveryKind) {
         SCOPED_TRACE(c.what);
         plat::detail::SetMediaBudgetForTesting(100 * kKB);
         c.prefetch();
-        ASSERT_TRUE(HoldsAtLeast(c.held));
+        ASSERT_TRUE(Eventually([&] { return Claimed() >= c.held; }));
         NewLines();
         EXPECT_TRUE(c.load());
         EXPECT_TRUE(NewLines().empty());
         plat::detail::SetMediaBudgetForTesting(0);
         backend_ = &plat::InstallHeadless({.root = dir_.str()});  // drops whatever was not taken
         seen_ = 0;
+        EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
+    }
+}
+
+// A sound decoded ahead keeps its file's bytes while it decodes, and they
+// hold their share of the budget until the decode is over, no longer.
+TEST_F(MediaBudget, ASoundsFileHoldsItsShareWhileItDecodes) {
+    const auto file = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / "sounds" / "ahead.ogg"));
+    const int64_t samples = 44100 * 2;
+    for (bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched" : "loaded");
+        // The decode is held at its first samples until the load is over.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool loaded = false;
+        int64_t during = -1;
+        plat::detail::SetDecodeProgressHook([&](const std::string&, int64_t) {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (during >= 0) return;
+            changed.wait(lock, [&] { return loaded; });
+            during = Claimed();
+            changed.notify_all();
+        });
+        if (prefetched) plat::PrefetchSounds({"sounds\\ahead.ogg"});
+        plat::Sound sound = plat::LoadSound("sounds\\ahead.ogg");
+        ASSERT_NE(sound, nullptr);
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            loaded = true;
+            changed.notify_all();
+            EXPECT_TRUE(changed.wait_for(lock, std::chrono::minutes(1), [&] { return during >= 0; }));
+        }
+        plat::detail::SetDecodeProgressHook(nullptr);
+        EXPECT_EQ(during, samples + file);
+        EXPECT_TRUE(Eventually([&] { return Claimed() <= samples; }));
+        EXPECT_EQ(Claimed(), samples);
+        sound = nullptr;
         EXPECT_EQ(plat::detail::MediaBytesClaimed(), baseline_);
     }
 }

@@ -189,6 +189,7 @@ constexpr int64_t kMaxSoundFrames = int64_t{detail::kMixerRate} * 60 * 20;
 
 // An opened file and its decoder state, owned by whoever decodes it.
 struct VorbisSource {
+    detail::MediaClaim bytes_claim;  // for the file's bytes; given back last
     MemoryFile file;
     OggVorbis_File vf;
     bool open = false;
@@ -325,9 +326,11 @@ Sound DecodeWhole(const std::string& path, VorbisSource& src, int channels, long
 
 // Opens and checks the file. A sound at the mixer rate whose length the
 // file states is then decoded on a worker thread while the program goes on;
-// anything else is decoded here and now. On failure returns null with `why`
+// anything else is decoded here and now. The file's bytes are held, with
+// their claim, until the decode is over. On failure returns null with `why`
 // set.
-Sound Decode(const std::string& path, int64_t size, std::string bytes, Room& room, std::string& why) {
+Sound Decode(const std::string& path, int64_t size, std::string bytes, detail::MediaClaim bytes_claim, Room& room,
+             std::string& why) {
     detail::Decoding(path);
     if (size == 0) {
         why = "is empty";
@@ -338,6 +341,7 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, Room& roo
         return nullptr;
     }
     auto src = std::make_shared<VorbisSource>();
+    src->bytes_claim = std::move(bytes_claim);
     src->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadCallback, SeekCallback, nullptr, TellCallback};
     const int opened = ov_open_callbacks(&src->file, &src->vf, nullptr, 0, callbacks);
@@ -404,13 +408,14 @@ Sound Decode(const std::string& path, int64_t size, std::string bytes, Room& roo
         return nullptr;
     }
     auto progress = std::make_shared<detail::SoundDecode>();
+    progress->hold_input(std::move(src));
     sound->decode = progress;
     // The sound outlives the decode or cancels it (its destructor waits), so
     // the job may hold it by a plain pointer.
     SoundData* target = sound.get();
-    detail::RunOnDecoder([target, src, progress] {
+    detail::RunOnDecoder([target, progress] {
         if (!progress->begin()) return;
-        DecodeAhead(*target, *src, *progress);
+        DecodeAhead(*target, *static_cast<VorbisSource*>(progress->input()), *progress);
         progress->end();
     });
     return sound;
@@ -461,7 +466,10 @@ void PrefetchSounds(const std::vector<std::string>& paths) {
         Prefetches().start(path, [path](const std::string& bytes) -> std::optional<PrefetchedSound> {
             PrefetchedSound p;
             Room room{.for_load = false};
-            p.sound = Decode(path, static_cast<int64_t>(bytes.size()), bytes, room, p.why);
+            const auto size = static_cast<int64_t>(bytes.size());
+            detail::MediaClaim copy_claim;  // the decode keeps a copy of the bytes
+            if (room.claim(copy_claim, size, p.why))
+                p.sound = Decode(path, size, bytes, std::move(copy_claim), room, p.why);
             if (room.refused) return std::nullopt;  // left for the load
             return p;
         });
@@ -485,8 +493,11 @@ Sound LoadSound(const std::string& path, int flags) {
             why = early->why;
         } else {
             std::string bytes;
+            detail::MediaClaim bytes_claim;  // taken before the bytes are read
             Room room;
-            if (detail::ReadWholeStream(stream, bytes, why)) sound = Decode(path, size, std::move(bytes), room, why);
+            if ((size > detail::kMostMediaFileBytes || room.claim(bytes_claim, size, why)) &&
+                detail::ReadWholeStream(stream, bytes, why))
+                sound = Decode(path, size, std::move(bytes), std::move(bytes_claim), room, why);
         }
         CloseFile(stream);
     } else {

@@ -17,10 +17,12 @@ void SoundDecode::wait_for(int64_t frames) {
 
 void SoundDecode::cancel_and_wait() {
     cancelled_.store(true);
+    std::shared_ptr<void> input;  // let go of after the lock
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [&] { return !running_; });
     over_ = true;
     ready_.store(INT64_MAX, std::memory_order_release);
+    input.swap(input_);
 }
 
 bool SoundDecode::begin() {
@@ -40,6 +42,8 @@ void SoundDecode::publish(int64_t frames) {
 
 void SoundDecode::end() {
     ready_.store(INT64_MAX, std::memory_order_release);
+    // Gone before anyone waiting for the decode hears that it is over.
+    input_.reset();
     std::lock_guard<std::mutex> lock(mutex_);
     running_ = false;
     over_ = true;

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -29,7 +30,13 @@ public:
     // has not started never will, and one that runs is stopped and waited for.
     void cancel_and_wait();
 
+    // What the decode reads from, given before it is queued. It is let go
+    // of as soon as the decode is over, or cancelled before it began, rather
+    // than whenever the decoding thread drops the job.
+    void hold_input(std::shared_ptr<void> input) { input_ = std::move(input); }
+
     // ---- the worker's side ----
+    void* input() const { return input_.get(); }
     // False when the decode was cancelled before it started; else it now runs.
     bool begin();
     bool cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
@@ -45,6 +52,7 @@ private:
     std::condition_variable changed_;
     bool running_ = false;
     bool over_ = false;
+    std::shared_ptr<void> input_;
 };
 
 // For tests: called on the decoding thread each time the decode of the
