@@ -133,6 +133,32 @@ TEST(LevelSet, UsesEverythingTheGameHas) {
                 }
 }
 
+// What stands is seen standing: a cage, a plant or crystal, a tuft of grass
+// or snow and the foot of a trunk or pillar rest on ground or a ledge (a tuft
+// also on water, as a reed); none hangs in the air above its floor.
+TEST(LevelSet, CagesAndSceneryRestOnSomething) {
+    using levels::Terrain;
+    for (const auto& lv : Sources()) {
+        auto ground = [](Terrain t) { return levels::IsSolid(t) || t == Terrain::Ledge; };
+        for (int c = 0; c < lv.width; ++c)
+            for (int r = 0; r + 1 < lv.height; ++r) {
+                const Terrain here = lv.at(c, r), under = lv.at(c, r + 1);
+                if (lv.object(c, r) == levels::code::cage) {
+                    EXPECT_TRUE(ground(under)) << lv.where(c, r) << ": a cage above its floor";
+                }
+                if (here == Terrain::Decor) {
+                    EXPECT_TRUE(ground(under)) << lv.where(c, r, 0) << ": a plant or crystal in the air";
+                }
+                if (here == Terrain::Column && under != Terrain::Column) {
+                    EXPECT_TRUE(ground(under)) << lv.where(c, r, 0) << ": a trunk or pillar ending in the air";
+                }
+                if (lv.frontat(c, r) == levels::Front::Foliage) {
+                    EXPECT_TRUE(ground(under) || under == Terrain::Water) << lv.where(c, r, 2) << ": a tuft in the air";
+                }
+            }
+    }
+}
+
 TEST(LevelSet, TheLastLevelEndsWithABossAndTheFirstIsGentle) {
     auto count = [](const levels::LevelSource& lv, auto pred) {
         int n = 0;
