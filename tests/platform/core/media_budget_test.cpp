@@ -224,6 +224,21 @@ TEST_F(MediaBudget, PrefetchesOfEveryKindGiveWayToLoadsOfEveryKind) {
     }
 }
 
+// The cells a load cuts from its sheet find room the same way: the sheet
+// fits beside a sound decoded ahead, its cells only once the sound gives way.
+TEST_F(MediaBudget, PrefetchesGiveWayToTheCellsALoadCuts) {
+    const auto sound_file = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / "sounds" / "ahead.ogg"));
+    const auto sheet_file = static_cast<int64_t>(std::filesystem::file_size(dir_.path() / "media" / "a.png"));
+    const int64_t ahead = 44100 * 2 + sound_file;  // its samples, and its bytes kept to compare with the file
+    plat::detail::SetMediaBudgetForTesting(ahead + 16 * kKB + sheet_file + 4 * kKB);
+    plat::PrefetchSounds({"sounds\\ahead.ogg"});
+    ASSERT_TRUE(Eventually([&] { return Claimed() == ahead; }));
+    NewLines();
+    EXPECT_NE(plat::LoadAnimImage("media\\a.png", 32, 32, 0, 4), nullptr);
+    EXPECT_TRUE(NewLines().empty());
+    plat::detail::SetMediaBudgetForTesting(0);
+}
+
 // A sound decoded ahead keeps its file's bytes while it decodes, and they
 // hold their share of the budget until the decode is over, no longer.
 TEST_F(MediaBudget, ASoundsFileHoldsItsShareWhileItDecodes) {

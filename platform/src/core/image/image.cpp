@@ -163,7 +163,7 @@ Image LoadAnimImage(const std::string& path, int cellw, int cellh, int first, in
     }
     if (frames.size() != static_cast<std::size_t>(count)) {
         std::string error;
-        frames = detail::CutCells(*sheet, cells, &error);
+        frames = detail::CutCells(*sheet, cells, &error, /*for_load=*/true);
         if (frames.empty()) {
             detail::ReportFileProblem("LoadAnimImage: \"" + path + "\": its " + std::to_string(count) + " cells " + error);
             return nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/draw/held_draws.hpp"
 #include "core/shared/image_data.hpp"
+#include "core/shared/prefetch.hpp"
 
 namespace plat {
 namespace detail {
@@ -36,12 +37,12 @@ bool HoldsCells(const PixmapData& sheet, const Cells& cells) {
     return static_cast<int64_t>(cells.first) + cells.count <= held;
 }
 
-std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error) {
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error, bool for_load) {
     const int across = sheet.width / cells.width;
     std::vector<Pixmap> frames;
     const int64_t bytes = int64_t{cells.width} * cells.height * cells.count * 4;
     MediaClaim claim;
-    if (!claim.Add(bytes)) {
+    if (!(for_load ? ClaimForLoad(claim, bytes) : claim.Add(bytes))) {
         if (error) *error = OverMediaBudget(bytes);
         return frames;
     }
@@ -50,6 +51,10 @@ std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::s
         const int cell = cells.first + k;
         const int cx = (cell % across) * cells.width, cy = (cell / across) * cells.height;
         Pixmap frame = NewPixmap(cells.width, cells.height);
+        if (!frame) {
+            if (error) *error = "cannot be copied: out of memory";
+            return {};
+        }
         frame->claim = claim.Split(int64_t{cells.width} * cells.height * 4);
         for (int y = 0; y < cells.height; ++y) {
             const uint32_t* src = sheet.row(cy + y) + cx;

@@ -82,8 +82,11 @@ struct Cells {
 // Whether the sheet holds the cells (their sizes already known positive).
 bool HoldsCells(const PixmapData& sheet, const Cells& cells);
 // Copies of the cells the sheet holds, one pixmap each, each holding its
-// share of the media budget; none, with `error` set, when they would pass it.
-std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error = nullptr);
+// share of the media budget; none, with `error` set, when they would pass it
+// or cannot be made. For a load, the prefetches give way when there is no
+// room otherwise.
+std::vector<Pixmap> CutCells(const PixmapData& sheet, const Cells& cells, std::string* error = nullptr,
+                             bool for_load = false);
 }  // namespace detail
 
 }  // namespace plat
