@@ -26,7 +26,9 @@ void ClearAll() {
 const ResetHook reset_hook(ClearAll);
 
 std::mutex decode_hook_mutex;
+std::condition_variable decode_hook_idle;
 std::function<void(const std::string&)> decode_hook;
+int decode_hook_calls = 0;  // calls of a hook under way on any thread
 
 }  // namespace
 
@@ -179,17 +181,26 @@ std::size_t PrefetchesHeld() {
 }
 
 void SetDecodeHook(std::function<void(const std::string& path)> hook) {
-    std::lock_guard<std::mutex> lock(decode_hook_mutex);
+    std::unique_lock<std::mutex> lock(decode_hook_mutex);
     decode_hook = std::move(hook);
+    // A decode left running by earlier work may still be inside the old
+    // hook: wait for it, so that the caller may free what the hook uses.
+    decode_hook_idle.wait(lock, [] { return decode_hook_calls == 0; });
 }
 
 void Decoding(const std::string& path) {
-    std::function<void(const std::string&)> hook;
     {
-        std::lock_guard<std::mutex> lock(decode_hook_mutex);
-        hook = decode_hook;
+        std::function<void(const std::string&)> hook;
+        {
+            std::lock_guard<std::mutex> lock(decode_hook_mutex);
+            if (!decode_hook) return;
+            hook = decode_hook;
+            ++decode_hook_calls;
+        }
+        hook(path);
     }
-    if (hook) hook(path);
+    std::lock_guard<std::mutex> lock(decode_hook_mutex);
+    if (--decode_hook_calls == 0) decode_hook_idle.notify_all();
 }
 
 }  // namespace plat::detail

@@ -93,7 +93,8 @@ void PrefetchFramePresented();
 std::size_t PrefetchesHeld();
 
 // For tests: called with the path each time a picture or sound file is
-// decoded, ahead or by its load. Null removes it.
+// decoded, ahead or by its load. Null removes it. Returns once no call of
+// the old hook is under way on any thread (so a hook must not set one).
 void SetDecodeHook(std::function<void(const std::string& path)> hook);
 // Called by the decoders as they begin on a file.
 void Decoding(const std::string& path);
